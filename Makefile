@@ -1,0 +1,27 @@
+# Two entry points: `make run` plays the sample content, `make test` builds and passes the suite.
+JOBS ?= $(shell nproc)
+WERROR := $(if $(filter true,$(CI)),ON,OFF)
+RUN_ARGS ?=
+
+.PHONY: deps run build test bench clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+run: build
+	./build/release/tolvarn3 $(RUN_ARGS)
+
+test: deps
+	cmake --preset debug-asan -DTOLVARN_WERROR=$(WERROR)
+	cmake --build --preset debug-asan -j $(JOBS)
+	ctest --preset debug-asan -j $(JOBS)
+
+bench: build
+	./build/release/bench/bench_engine
+
+clean:
+	rm -rf build

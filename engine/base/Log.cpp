@@ -1,0 +1,32 @@
+#include "engine/base/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+std::atomic<LogLevel> g_level{LogLevel::Debug};  // read by download threads
+std::mutex g_mutex;  // downloads log from worker threads
+const char* levelName(LogLevel l) {
+    switch (l) {
+        case LogLevel::Debug: return "D";
+        case LogLevel::Info: return "I";
+        case LogLevel::Warn: return "W";
+        case LogLevel::Error: return "E";
+    }
+    return "?";
+}
+}  // namespace
+
+void logMessage(LogLevel level, std::string_view tag, std::string_view message) {
+    if (level < g_level) return;
+    std::lock_guard lock(g_mutex);
+    std::fprintf(stderr, "%s/%.*s: %.*s\n", levelName(level), static_cast<int>(tag.size()), tag.data(),
+                 static_cast<int>(message.size()), message.data());
+}
+
+void setLogLevel(LogLevel level) { g_level = level; }
+LogLevel getLogLevel() { return g_level; }
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// The application delegate's base and the loop that drives the director.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/InputReplay.h"
+
+namespace engine {
+
+/// How the host wants the loop run.
+struct RunOptions {
+    bool headless = false;
+    /// Exit with 0 after this many frames (-1: until the window closes or the director ends).
+    int64_t frames = -1;
+    /// Frames after whose drawing a PNG screenshot is written.
+    std::vector<std::pair<uint64_t, std::string>> screenshots;
+    /// Touches to inject, by frame.
+    std::vector<ReplayEvent> input;
+};
+
+/// Base of the game's application delegate; one exists per process.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// The delegate, or null.
+    static Application* getInstance();
+
+    /// Called before the view is created, to set the context attributes.
+    virtual void initGLContextAttrs() {}
+    /// Builds the first scene; false aborts the run.
+    virtual bool applicationDidFinishLaunching() = 0;
+    /// The application went to the background (minimised or lost focus).
+    virtual void applicationDidEnterBackground() = 0;
+    /// The application is coming back to the foreground.
+    virtual void applicationWillEnterForeground() = 0;
+
+    /// Runs the launch and the frame loop; returns the process exit code.
+    int run(const RunOptions& options);
+};
+
+}  // namespace engine

@@ -1,0 +1,449 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+namespace engine {
+namespace {
+
+uint64_t g_arrivalCounter = 0;
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
+
+// The services a node talks to; null only after the director is gone (process shutdown).
+Director* director() { return Director::peekInstance(); }
+
+}  // namespace
+
+Node* Node::create() { return makeAutoreleased<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (Node* child : children_) child->parent_ = nullptr;
+    if (Director* d = director()) {
+        // Normally cleanup() did this; a node freed without removal must not leave dangling entries.
+        d->getActionManager()->removeAllActionsFromTarget(this);
+        d->getActionManager()->resumeTarget(this);
+        d->getScheduler()->unscheduleAllForTarget(this);
+        d->getEventDispatcher()->removeEventListenersForTarget(this);
+    }
+}
+
+bool Node::init() { return true; }
+
+// --- Transform -----------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& p) {
+    if (position_ == p) return;
+    position_ = p;
+    markTransformDirty();
+}
+
+void Node::setPositionZ(float z) {
+    positionZ_ = z;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(const Vec2& a) {
+    anchor_ = a;
+    markTransformDirty();
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& s) {
+    contentSize_ = s;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degrees) {
+    rotation3D_.z = degrees;
+    markTransformDirty();
+}
+
+void Node::setRotation3D(const Vec3& degrees) {
+    rotation3D_ = degrees;
+    markTransformDirty();
+}
+
+const Mat4& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return localTransform_;
+    const Vec2 anchor = getAnchorPointInPoints();
+    const Vec2 origin = ignoreAnchor_ ? position_ + anchor : position_;
+    // Fast path for the common 2D case: translate * rotate * scale * (-anchor), written out.
+    if (rotation3D_.x == 0 && rotation3D_.y == 0) {
+        const float rad = -rotation3D_.z * kDegToRad;  // clockwise on screen
+        const float c = std::cos(rad), s = std::sin(rad);
+        Mat4 m;
+        m.m[0] = c * scaleX_;
+        m.m[1] = s * scaleX_;
+        m.m[4] = -s * scaleY_;
+        m.m[5] = c * scaleY_;
+        m.m[12] = origin.x - (m.m[0] * anchor.x + m.m[4] * anchor.y);
+        m.m[13] = origin.y - (m.m[1] * anchor.x + m.m[5] * anchor.y);
+        m.m[14] = positionZ_;
+        localTransform_ = m;
+    } else {
+        localTransform_ = Mat4::translation(origin.x, origin.y, positionZ_) * Mat4::rotationZ(-rotation3D_.z * kDegToRad) *
+                          Mat4::rotationY(rotation3D_.y * kDegToRad) * Mat4::rotationX(rotation3D_.x * kDegToRad) *
+                          Mat4::scale(scaleX_, scaleY_) * Mat4::translation(-anchor.x, -anchor.y);
+    }
+    transformDirty_ = false;
+    return localTransform_;
+}
+
+Mat4 Node::getNodeToWorldTransform() const {
+    Mat4 t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    Vec3 p = getWorldToNodeTransform().transformPoint(Vec3(worldPoint.x, worldPoint.y, 0));
+    return {p.x, p.y};
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().transformPoint(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::getBoundingBox() const {
+    const Mat4& t = getNodeToParentTransform();
+    const Vec2 corners[4] = {t.transformPoint(Vec2(0, 0)), t.transformPoint(Vec2(contentSize_.width, 0)),
+                             t.transformPoint(Vec2(0, contentSize_.height)),
+                             t.transformPoint(Vec2(contentSize_.width, contentSize_.height))};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x); x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y); y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// --- Appearance ----------------------------------------------------------------------
+
+void Node::setOpacity(uint8_t o) {
+    opacity_ = o;
+    propagateOpacity();
+}
+
+void Node::propagateOpacity() {
+    uint8_t parentOpacity = (parent_ && parent_->cascadeOpacity_) ? parent_->displayedOpacity_ : 255;
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+    if (cascadeOpacity_)
+        for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+}
+
+void Node::setColor(const Color3B& c) {
+    color_ = c;
+    propagateColor();
+}
+
+void Node::propagateColor() {
+    Color3B parentColor = (parent_ && parent_->cascadeColor_) ? parent_->displayedColor_ : Color3B::WHITE;
+    updateDisplayedColor(parentColor);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parentColor.r / 255),
+                              static_cast<uint8_t>(color_.g * parentColor.g / 255),
+                              static_cast<uint8_t>(color_.b * parentColor.b / 255));
+    if (cascadeColor_)
+        for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
+}
+
+void Node::setCascadeOpacityEnabled(bool on) {
+    cascadeOpacity_ = on;
+    uint8_t mine = displayedOpacity_;
+    for (Node* child : children_) child->updateDisplayedOpacity(on ? mine : 255);
+}
+
+void Node::setCascadeColorEnabled(bool on) {
+    cascadeColor_ = on;
+    for (Node* child : children_) child->updateDisplayedColor(on ? displayedColor_ : Color3B::WHITE);
+}
+
+// --- Tree ----------------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child) {
+        logError("engine", "addChild: null child");
+        return;
+    }
+    if (child->parent_) {
+        logError("engine", "addChild: child already has a parent");
+        return;
+    }
+    if (child == this) {
+        logError("engine", "addChild: a node cannot be its own child");
+        return;
+    }
+    insertChild(child, localZOrder);
+    if (cascadeOpacity_) child->updateDisplayedOpacity(displayedOpacity_);
+    if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
+    onChildAdded(child);
+    if (running_) {
+        child->onEnter();
+        if (transitionDone_) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (child) child->tag_ = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child) child->name_ = name;
+    addChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZ) {
+    child->localZ_ = localZ;
+    child->orderOfArrival_ = ++g_arrivalCounter;
+    child->parent_ = this;
+    child->markTransformDirty();
+    children_.pushBack(child);
+    childrenDirty_ = true;
+}
+
+void Node::sortAllChildren() {
+    if (!childrenDirty_) return;
+    auto& raw = children_.raw();
+    std::stable_sort(raw.begin(), raw.end(), [](const Node* a, const Node* b) { return a->localZ_ < b->localZ_; });
+    childrenDirty_ = false;
+}
+
+const Vector<Node>& Node::getChildren() const {
+    const_cast<Node*>(this)->sortAllChildren();
+    return children_;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : getChildren())
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : getChildren())
+        if (child->name_ == name) return child;
+    return nullptr;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (localZ_ == z) return;
+    localZ_ = z;
+    if (parent_) parent_->childrenDirty_ = true;
+}
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
+    // The child may be freed by the erase below; keep it until we are done with it.
+    child->retain();
+    if (running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->parent_ = nullptr;
+    long at = children_.indexOf(child);  // onExit handlers may have reordered siblings
+    if (at >= 0) children_.erase(static_cast<size_t>(at));
+    (void)index;
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    long index = children_.indexOf(child);
+    if (index < 0) return;
+    detachChild(child, static_cast<size_t>(index), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    // Take the list first: exit handlers may add or remove children while we go.
+    Vector<Node> old = children_;
+    for (Node* child : old)
+        if (child->parent_ == this) removeChild(child, cleanup);
+}
+
+// --- Lifecycle -----------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    transitionDone_ = false;
+    resume();
+    Vector<Node> snapshot = getChildren();
+    for (Node* child : snapshot)
+        if (child->parent_ == this) child->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    transitionDone_ = true;
+    Vector<Node> snapshot = getChildren();
+    for (Node* child : snapshot)
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    transitionDone_ = false;
+    Vector<Node> snapshot = getChildren();
+    for (Node* child : snapshot)
+        if (child->parent_ == this) child->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    running_ = false;
+    transitionDone_ = false;
+    pause();
+    Vector<Node> snapshot = getChildren();
+    for (Node* child : snapshot)
+        if (child->parent_ == this) child->onExit();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    if (Director* d = director()) d->getEventDispatcher()->removeEventListenersForTarget(this);
+    Vector<Node> snapshot = children_;
+    for (Node* child : snapshot) child->cleanup();
+}
+
+void Node::pause() {
+    if (Director* d = director()) {
+        d->getActionManager()->pauseTarget(this);
+        d->getScheduler()->pauseTarget(this);
+        d->getEventDispatcher()->pauseEventListenersForTarget(this);
+    }
+}
+
+void Node::resume() {
+    if (Director* d = director()) {
+        d->getActionManager()->resumeTarget(this);
+        d->getScheduler()->resumeTarget(this);
+        d->getEventDispatcher()->resumeEventListenersForTarget(this);
+    }
+}
+
+// --- Actions -------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    director()->getActionManager()->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() {
+    if (Director* d = director()) d->getActionManager()->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) { director()->getActionManager()->removeAction(action); }
+
+void Node::stopActionByTag(int tag) { director()->getActionManager()->removeActionByTag(tag, this); }
+
+void Node::stopAllActionsByTag(int tag) { director()->getActionManager()->removeAllActionsByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return director()->getActionManager()->getActionByTag(tag, this); }
+
+size_t Node::getNumberOfRunningActions() const {
+    return director()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+size_t Node::getNumberOfRunningActionsByTag(int tag) const {
+    return director()->getActionManager()->getNumberOfRunningActionsByTag(this, tag);
+}
+
+// --- Updates -------------------------------------------------------------------------
+
+void Node::scheduleUpdate() { director()->getScheduler()->scheduleUpdate(this, !running_); }
+
+void Node::unscheduleUpdate() {
+    if (Director* d = director()) d->getScheduler()->unscheduleUpdate(this);
+}
+
+bool Node::isUpdateScheduled() const { return director()->getScheduler()->isUpdateScheduled(this); }
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+    director()->getScheduler()->schedule(callback, this, interval, UINT32_MAX, 0, !running_, key);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+    director()->getScheduler()->schedule(callback, this, 0, 0, delay, !running_, key);
+}
+
+void Node::unschedule(const std::string& key) { director()->getScheduler()->unschedule(key, this); }
+
+void Node::unscheduleAllCallbacks() {
+    if (Director* d = director()) d->getScheduler()->unscheduleAllForTarget(this);
+}
+
+// --- Drawing -------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) {
+    if (!visible_) return;
+    const bool dirty = parentDirty || transformDirty_ || worldDirty_;
+    if (dirty) {
+        worldTransform_ = parentTransform * getNodeToParentTransform();
+        worldDirty_ = false;
+    }
+    sortAllChildren();
+    const auto& kids = children_.raw();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(renderer, worldTransform_, dirty);
+    draw(renderer, worldTransform_);
+    for (; i < kids.size(); ++i) kids[i]->visit(renderer, worldTransform_, dirty);
+}
+
+}  // namespace engine

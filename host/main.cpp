@@ -1,0 +1,136 @@
+// The desktop entry point: reads the settings and the options for automated runs, opens the
+// window (or the headless surface) and runs the application delegate.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
+#include "host/BannerPlaceholder.h"
+#include "host/HostActivity.h"
+#include "host/Settings.h"
+#include "host/demo/EngineDemoApp.h"
+
+namespace {
+
+const char* kRunUsage =
+    "Automated runs:\n"
+    "  --headless             draw into an offscreen surface (no window; SDL's dummy drivers)\n"
+    "  --frames N             exit with 0 after N frames\n"
+    "  --screenshot FRAME:PATH write a PNG of that frame (repeatable)\n"
+    "  --input FILE           replay touches: 'FRAME began|moved|ended|cancelled ID X Y' a line\n";
+
+struct RunArgs {
+    engine::RunOptions run;
+    std::vector<const char*> rest;  // options for the settings parser
+    std::string error;
+};
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+RunArgs parseRunArgs(int argc, char** argv) {
+    RunArgs a;
+    a.rest.push_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) { a.error = arg + " needs a value"; return false; }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            a.run.headless = true;
+        } else if (arg == "--frames") {
+            if (!value(v)) break;
+            char* end = nullptr;
+            long long n = std::strtoll(v.c_str(), &end, 10);
+            if (!end || *end || n < 0) { a.error = "--frames needs a count"; break; }
+            a.run.frames = n;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) break;
+            auto colon = v.find(':');
+            char* end = nullptr;
+            unsigned long long frame = colon == std::string::npos ? 0 : std::strtoull(v.substr(0, colon).c_str(), &end, 10);
+            if (colon == std::string::npos || frame == 0 || colon + 1 >= v.size()) {
+                a.error = "--screenshot needs FRAME:PATH with FRAME from 1";
+                break;
+            }
+            a.run.screenshots.emplace_back(frame, v.substr(colon + 1));
+        } else if (arg == "--input") {
+            if (!value(v)) break;
+            std::string text, err;
+            if (!readFile(v, text)) { a.error = "cannot read " + v; break; }
+            auto events = engine::parseInputReplay(text, &err);
+            if (!events) { a.error = v + ": " + err; break; }
+            a.run.input = std::move(*events);
+        } else {
+            a.rest.push_back(argv[i]);
+        }
+    }
+    return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RunArgs args = parseRunArgs(argc, argv);
+    host::CommandLine cl = host::parseCommandLine(static_cast<int>(args.rest.size()), args.rest.data());
+    if (!args.error.empty() || !cl.error.empty() || cl.showHelp) {
+        std::FILE* out = cl.showHelp && args.error.empty() && cl.error.empty() ? stdout : stderr;
+        if (!args.error.empty()) std::fprintf(out, "tolvarn3: %s\n", args.error.c_str());
+        if (!cl.error.empty()) std::fprintf(out, "tolvarn3: %s\n", cl.error.c_str());
+        std::fprintf(out, "usage: tolvarn3 [options]\n%s%s", host::commandLineUsage().c_str(), kRunUsage);
+        return out == stdout ? 0 : 2;
+    }
+    if (args.run.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("TOLVARN_HEADLESS", "1", 1);
+    }
+    host::Settings settings = host::settingsForLaunch(cl);
+    engine::logInfo("main", host::describeSettings(settings));
+
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "tolvarn3: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    host::HostActivity::install(settings);
+    int code = 0;
+    {
+        host::EngineDemoApp app;
+        app.initGLContextAttrs();
+        engine::Director* director = engine::Director::getInstance();
+        engine::GLView* view = args.run.headless ? engine::GLView::createHeadless("Tolvarn3", 1136, 640)
+                                                 : engine::GLView::createWithWindow("Tolvarn3", 1136, 640);
+        if (!view) {
+            std::fprintf(stderr, "tolvarn3: no display available; run with --headless (see --help)\n");
+            engine::Director::destroyInstance();
+            host::HostActivity::uninstall();
+            SDL_Quit();
+            return 1;
+        }
+        director->setOpenGLView(view);
+        director->setNotificationNode(host::BannerPlaceholder::create());
+        code = app.run(args.run);
+        engine::Director::destroyInstance();
+    }
+    host::HostActivity::uninstall();
+    SDL_Quit();
+    return code;
+}

@@ -1,0 +1,253 @@
+// The scene graph and the director's frame: ordering, lifecycle, scene changes, scheduling.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/WeakRef.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ParallaxNode.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// A scene that records its lifecycle calls.
+class LoggingScene : public Scene {
+public:
+    static LoggingScene* create(const std::string& name) {
+        auto* s = makeAutoreleased<LoggingScene>();
+        s->setName(name);
+        return s;
+    }
+    void onEnter() override { Scene::onEnter(); g_log.push_back(getName() + ".enter"); }
+    void onEnterTransitionDidFinish() override { Scene::onEnterTransitionDidFinish(); g_log.push_back(getName() + ".entered"); }
+    void onExitTransitionDidStart() override { Scene::onExitTransitionDidStart(); g_log.push_back(getName() + ".exitStart"); }
+    void onExit() override { Scene::onExit(); g_log.push_back(getName() + ".exit"); }
+    void cleanup() override { Scene::cleanup(); g_log.push_back(getName() + ".cleanup"); }
+};
+
+// A node that counts its updates and can run a hook inside one.
+class Ticker : public Node {
+public:
+    static Ticker* create() { return makeAutoreleased<Ticker>(); }
+    void update(float dt) override {
+        ++ticks;
+        lastDt = dt;
+        if (hook) hook(this);
+    }
+    int ticks = 0;
+    float lastDt = 0;
+    std::function<void(Ticker*)> hook;
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+    void TearDown() override { Director::destroyInstance(); }
+    void frames(int n) { for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(false); }
+};
+
+TEST_F(SceneTest, SceneChangesApplyAtTheNextFrameAndPushPopExitAndReenter) {
+    Director* d = Director::getInstance();
+    d->runWithScene(LoggingScene::create("a"));
+    EXPECT_EQ(d->getRunningScene(), nullptr);
+    frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.enter", "a.entered"}));
+
+    g_log.clear();
+    d->pushScene(LoggingScene::create("b"));
+    EXPECT_EQ(d->getRunningScene()->getName(), "a");
+    frames(1);
+    // The covered scene exits but is not cleaned up: it comes back on pop.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.exitStart", "a.exit", "b.enter", "b.entered"}));
+
+    g_log.clear();
+    d->popScene();
+    frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b.exitStart", "b.exit", "b.cleanup", "a.enter", "a.entered"}));
+    EXPECT_EQ(d->getRunningScene()->getName(), "a");
+
+    g_log.clear();
+    d->replaceScene(LoggingScene::create("c"));
+    frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.exitStart", "a.exit", "a.cleanup", "c.enter", "c.entered"}));
+    EXPECT_EQ(d->getSceneCount(), 1u);
+}
+
+TEST_F(SceneTest, ChildrenSortStablyByLocalZAndTagLookupTakesTheFirst) {
+    Node* parent = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    Node* e = Node::create();
+    parent->addChild(a, 1, 7);
+    parent->addChild(b, -1, 7);
+    parent->addChild(c, 1, 7);
+    parent->addChild(e, 0);
+    const auto& kids = parent->getChildren();
+    ASSERT_EQ(kids.size(), 4u);
+    EXPECT_EQ(kids[0], b);
+    EXPECT_EQ(kids[1], e);
+    EXPECT_EQ(kids[2], a);
+    EXPECT_EQ(kids[3], c);
+    EXPECT_EQ(parent->getChildByTag(7), b);
+    c->setLocalZOrder(-5);
+    EXPECT_EQ(parent->getChildren()[0], c);
+}
+
+TEST_F(SceneTest, ConversionsAndBoundingBoxFollowTheTransform) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setScale(2);
+    Node* child = Node::create();
+    child->setContentSize(Size(10, 20));
+    child->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    child->setPosition(10, 10);
+    child->setRotation(90);  // clockwise on screen
+    parent->addChild(child);
+
+    Rect box = child->getBoundingBox();
+    EXPECT_NEAR(box.getMinX(), 0, 1e-4);
+    EXPECT_NEAR(box.getMaxX(), 20, 1e-4);
+    EXPECT_NEAR(box.getMinY(), 5, 1e-4);
+    EXPECT_NEAR(box.getMaxY(), 15, 1e-4);
+
+    // The child's lower-left corner, after the clockwise turn, sits at the upper left of its box.
+    Vec2 world = child->convertToWorldSpace(Vec2(0, 0));
+    EXPECT_NEAR(world.x, 100 + 2 * 0, 1e-3);
+    EXPECT_NEAR(world.y, 50 + 2 * 15, 1e-3);
+    Vec2 back = child->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 0, 1e-3);
+    EXPECT_NEAR(back.y, 0, 1e-3);
+
+    Layer* layer = Layer::create();
+    layer->setPosition(30, 40);
+    EXPECT_EQ(layer->convertToWorldSpace(Vec2::ZERO), Vec2(30, 40));
+}
+
+TEST_F(SceneTest, RectIntersectionCountsSharedEdges) {
+    EXPECT_TRUE(Rect(0, 0, 10, 10).intersectsRect(Rect(10, 0, 5, 5)));
+    EXPECT_TRUE(Rect(0, 0, 10, 10).intersectsRect(Rect(0, 10, 5, 5)));
+    EXPECT_FALSE(Rect(0, 0, 10, 10).intersectsRect(Rect(10.01f, 0, 5, 5)));
+}
+
+TEST_F(SceneTest, UpdatesRunInSchedulingOrderOnlyInsideTheRunningScene) {
+    Director* d = Director::getInstance();
+    RefPtr<Scene> scene(Scene::create());  // kept alive across frames before it runs
+    std::vector<int> order;
+    Ticker* first = Ticker::create();
+    Ticker* second = Ticker::create();
+    second->hook = [&](Ticker*) { order.push_back(2); };
+    first->hook = [&](Ticker*) { order.push_back(1); };
+    second->scheduleUpdate();
+    first->scheduleUpdate();
+    scene->addChild(first);
+    scene->addChild(second);
+    frames(3);
+    EXPECT_EQ(second->ticks, 0);  // not running yet
+    d->runWithScene(scene);
+    frames(2);
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 2, 1}));
+    EXPECT_FLOAT_EQ(first->lastDt, 1.0f / 60.0f);
+
+    first->setVisible(false);  // hidden nodes still update
+    first->retain();
+    first->removeFromParentAndCleanup(false);
+    frames(1);
+    EXPECT_EQ(first->ticks, 2);  // outside the scene: paused
+    scene->addChild(first);
+    frames(1);
+    EXPECT_EQ(first->ticks, 3);
+    first->release();
+}
+
+TEST_F(SceneTest, NodeMayRemoveItselfAndScheduleOthersFromItsUpdate) {
+    Director* d = Director::getInstance();
+    Scene* scene = Scene::create();
+    d->runWithScene(scene);
+    frames(1);
+    Ticker* doomed = Ticker::create();
+    WeakRef<Ticker> weak(doomed);
+    Ticker* late = Ticker::create();
+    late->retain();
+    doomed->hook = [&](Ticker* self) {
+        scene->addChild(late);
+        late->scheduleUpdate();
+        self->removeFromParent();
+    };
+    scene->addChild(doomed);
+    doomed->scheduleUpdate();
+    frames(1);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(late->ticks, 0);  // added during the pass: starts next frame
+    frames(1);
+    EXPECT_EQ(late->ticks, 1);
+    late->release();
+}
+
+TEST_F(SceneTest, TimersFireOnIntervalAndOnceAfterDelay) {
+    Director* d = Director::getInstance();
+    Scene* scene = Scene::create();
+    d->runWithScene(scene);
+    int every = 0, once = 0;
+    scene->schedule([&](float) { ++every; }, 0.5f, "every");
+    scene->scheduleOnce([&](float) { ++once; }, 0.25f, "once");
+    frames(61);  // one frame to enter, then 60 frames = 1 s
+    EXPECT_EQ(every, 2);
+    EXPECT_EQ(once, 1);
+    scene->unschedule("every");
+    frames(60);
+    EXPECT_EQ(every, 2);
+}
+
+TEST_F(SceneTest, CascadedOpacityAndColourMultiplyDown) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    parent->setCascadeOpacityEnabled(true);
+    parent->setOpacity(128);
+    child->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    parent->setCascadeColorEnabled(true);
+    parent->setColor(Color3B(255, 0, 128));
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 128));
+    Node* free = Node::create();
+    parent->addChild(free);
+    parent->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(free->getDisplayedOpacity(), 255);
+}
+
+TEST_F(SceneTest, ParallaxChildMovesByItsRatio) {
+    ParallaxNode* p = ParallaxNode::create();
+    Node* far = Node::create();
+    p->addChild(far, 0, Vec2(0.5f, 0), Vec2(10, 20));
+    p->setPosition(100, 40);
+    Harness h(64, 64);
+    Scene* scene = Scene::create();
+    scene->addChild(p);
+    h.run(scene);
+    h.draw();  // children are placed when the node is visited
+    EXPECT_EQ(far->getPosition(), Vec2(10 + 100 * 0.5f - 100, 20 + 40 * 0 - 40));
+}
+
+TEST_F(SceneTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
+    WeakRef<Node> weak(Node::create());
+    EXPECT_FALSE(weak.expired());
+    AutoreleasePool::current().drain();
+    EXPECT_TRUE(weak.expired());
+    RefPtr<Node> kept(Node::create());
+    AutoreleasePool::current().drain();
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// Shared helpers of the host tests: a scratch folder per test and waiting on a future with a bound.
+
+#include "host/Future.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace hosttest {
+
+/// A fresh folder under the temp directory, removed at the end of the test.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("tolvarn-host-") + info->test_suite_name() + "-" + info->name();
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// Writes `text` to `path`, creating its folder.
+inline void writeText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+/// The whole content of a file.
+inline std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/// Polls as the game does each frame; true when the future completed within the bound.
+template <typename T>
+bool waitFor(const host::Future<T>& future, std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+    auto end = std::chrono::steady_clock::now() + bound;
+    while (future.status() == host::FutureStatus::Pending) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return future.status() == host::FutureStatus::Complete;
+}
+
+/// True when the folder holds no file whose name contains ".part-" (a transfer's leftover).
+inline bool noPartialFiles(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".part-") != std::string::npos) return false;
+    }
+    return true;
+}
+
+}  // namespace hosttest
