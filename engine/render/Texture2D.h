@@ -6,6 +6,7 @@
 //
 // Without a view (logic-only runs) a texture still knows its size but has no SDL texture and
 // draws nothing. When the view's renderer goes away its textures are freed and read as empty.
+// Main thread only, like SDL's renderer.
 
 #include <cstdint>
 #include <string>

@@ -154,7 +154,8 @@ void Director::applyNextScene() {
     }
     if (running_) running_->release();
     running_ = next;  // takes next_'s reference
-    if (!runningIsTransition) {
+    // A transition enters its in-scene itself; only a transition taking over another must be entered here.
+    if (!runningIsTransition || nextIsTransition) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }

@@ -325,6 +325,7 @@ TEST_F(SheetCacheTest, RemovingFramesNeverFreesWhatASpriteHolds) {
     // Purging unused frames keeps the held one and marks the sheet incomplete, so adding it again restores it.
     ASSERT_TRUE(cache->addSpriteFramesWithFile("sheet.plist"));
     held = cache->getSpriteFrameByName("dot.png");
+    AutoreleasePool::current().drain();  // the end of the frame that loaded them
     cache->removeUnusedSpriteFrames();
     EXPECT_EQ(1u, cache->getSpriteFrameCount());
     EXPECT_EQ(held.get(), cache->getSpriteFrameByName("dot.png"));

@@ -84,25 +84,33 @@ TEST_F(TextureContainerTest, TruncatedOrPaddedFilesAreRefused) {
 
 // Every byte of the file is covered: the header by its own checks and the tag, the payload by the tag.
 TEST_F(TextureContainerTest, AnyFlippedBitIsRefused) {
+    testing::internal::CaptureStderr();
     for (size_t at = 0; at < file.size(); ++at) {
         std::vector<uint8_t> bad = file;
         bad[at] ^= static_cast<uint8_t>(1u << (at % 8));
         EXPECT_FALSE(TextureContainer::decode(bad, kKey, "flipped")) << "byte " << at;
     }
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(TextureContainerTest, OversizedImagesAreNeitherWrittenNorRead) {
     const std::vector<uint8_t> one(4, 255);
     EXPECT_TRUE(TextureContainer::encode(one.data(), 8193, 1, kKey).empty());
     EXPECT_TRUE(TextureContainer::encode(one.data(), 0, 1, kKey).empty());
-    // A header claiming 8192 x 8192 over a few bytes is refused from its sizes alone.
-    std::vector<uint8_t> forged = file;
-    for (size_t field : {size_t(8), size_t(12)}) {
-        forged[field] = 0x00;
-        forged[field + 1] = 0x20;
-        forged[field + 2] = forged[field + 3] = 0;
-    }
-    EXPECT_FALSE(TextureContainer::decode(forged, kKey, "forged"));
+    // Headers claiming more than the cap, or a pixel size that is not width x height x 4, are refused from
+    // their sizes alone, before anything is allocated.
+    auto forge = [&](size_t field, uint32_t value) {
+        std::vector<uint8_t> forged = file;
+        for (int i = 0; i < 4; ++i) forged[field + i] = static_cast<uint8_t>(value >> (8 * i));
+        return forged;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(TextureContainer::decode(forge(8, 8193), kKey, "forged"));
+    EXPECT_FALSE(TextureContainer::decode(forge(12, 0xffffffffu), kKey, "forged"));
+    EXPECT_FALSE(TextureContainer::decode(forge(20, 0xffffffffu), kKey, "forged"));
+    EXPECT_FALSE(TextureContainer::decode(forge(24, 0xffffffffu), kKey, "forged"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, log.find("bad size 8193x23")) << log;
 }
 
 TEST_F(TextureContainerTest, ContainerNamesAreKnownByExtension) {

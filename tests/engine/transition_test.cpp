@@ -146,8 +146,7 @@ TEST_F(TransitionTest, ANewTransitionTakesOverARunningOne) {
     director()->replaceScene(TransitionFade::create(0.2f, c));
     harness_->step(20);
     EXPECT_EQ(director()->getRunningScene(), c);
-    EXPECT_FALSE(a_->isRunning());
-    EXPECT_FALSE(b_->isRunning());
+    // A and B may already be freed; their exits are read from the log.
     for (const char* call : {"A.exit", "A.cleanup", "B.exit", "B.cleanup", "C.entered"})
         EXPECT_NE(std::find(g_log.begin(), g_log.end(), call), g_log.end()) << call;
 }

@@ -1,6 +1,8 @@
 // libFuzzer entry: arbitrary bytes as a sheet property list, then through the sheet parser.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Log.h"

@@ -3,6 +3,7 @@
 // no such seed the header checks still see every input.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "engine/base/Log.h"

@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::error_code ec;
+    if (fs::path folder = fs::path(output).parent_path(); !folder.empty()) fs::create_directories(folder, ec);
     const std::string texturePath = output + (png ? ".png" : ".pvr.ccz");
     const std::string textureName = fs::path(texturePath).filename().string();
     auto sheet = sheetpack::packSheet(images, options, textureName, error);
