@@ -14,6 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
+#include "game/app/LaunchConfig.h"
 #include "host/BannerPlaceholder.h"
 #include "host/HostActivity.h"
 #include "host/Settings.h"
@@ -111,6 +112,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     host::HostActivity::install(settings);
+    {
+        // The game reads its settings from here; the secrets never pass through a log.
+        zr::LaunchConfig& config = zr::LaunchConfig::get();
+        config.archivePassPhrase = settings.archivePassPhrase;
+        config.textureKey = settings.textureKey;
+        config.adAppId = settings.adAppId;
+        config.bannerUnitId = settings.bannerUnitId;
+        config.storePageUrl = settings.storePageUrl;
+        config.hostClassPath = settings.hostClassPath;
+    }
     int code = 0;
     {
         host::EngineDemoApp app;

@@ -205,8 +205,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    Map<std::string, SpriteFrame> old;
-    std::swap(old, frames_);
+    frames_.clear();
     aliases_.clear();
     ownerOf_.clear();
     sheets_.clear();

@@ -1,8 +1,9 @@
 #pragma once
 // The sheet packer: PNG frames in, a sheet property list (format 2) plus one texture out, the
 // texture either an encrypted ".pvr.ccz" container or a plain PNG. A shelf packer: frames sorted
-// by height fill rows left to right; the smallest power-of-two width that fits wins, the height
-// is cut to what is used. Packing is deterministic, so the same frames give the same sheet.
+// by height fill rows left to right; of the power-of-two row widths up to the maximum side, the one
+// giving the smallest texture wins, and the texture is cut to what is used. Packing is
+// deterministic, so the same frames give the same sheet whatever order they come in.
 //
 // Trimming cuts fully transparent borders and records the offset (trimmed centre minus source
 // centre, y up) and the source size. Rotation stores a frame taller than wide turned 90 degrees

@@ -1,9 +1,11 @@
 // sheetpack: packs PNG frames into a sheet property list and its texture (see --help).
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "host/DefaultSecrets.h"

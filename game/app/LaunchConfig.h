@@ -1,0 +1,25 @@
+#pragma once
+// What the host hands the game before launch: the values that are settings rather than code
+// (secrets, identifiers, links). The game never holds a literal for any of them.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zr {
+
+/// Settings the game reads at run time; filled by the host before the application launches.
+struct LaunchConfig {
+    std::string archivePassPhrase;             ///< opens every archive (secret; never logged)
+    std::string archiveKeySuffix;              ///< the old archive format's key suffix (secret; never logged)
+    std::array<uint32_t, 4> textureKey{};      ///< the 128-bit sheet texture key in four parts (secret)
+    std::string adAppId;                       ///< the ad application identifier
+    std::string bannerUnitId;                  ///< the banner ad-unit identifier
+    std::string storePageUrl;                  ///< the store page opened for updates
+    std::string hostClassPath;                 ///< class path of the host activity's static methods
+
+    /// The one configuration of the process.
+    static LaunchConfig& get();
+};
+
+}  // namespace zr
