@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 RUN_ARGS ?=
 
-.PHONY: deps run build test bench clean
+.PHONY: deps run build test fuzz bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -19,6 +19,11 @@ test: deps
 	cmake --preset debug-asan -DTOLVARN_WERROR=$(WERROR)
 	cmake --build --preset debug-asan -j $(JOBS)
 	ctest --preset debug-asan -j $(JOBS)
+	scripts/fuzz-smoke.sh
+
+# A short run of every libFuzzer target (clang); FUZZ_SECONDS=N runs each longer.
+fuzz: deps
+	scripts/fuzz-smoke.sh
 
 bench: build
 	./build/release/bench/bench_engine

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config make
+  cmake ninja-build g++ pkg-config make clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libplist-dev nlohmann-json3-dev libtinyxml2-dev zlib1g-dev
   libcurl4-openssl-dev libfontconfig-dev libtinyobjloader-dev

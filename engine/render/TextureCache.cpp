@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/files/FileUtils.h"
+#include "engine/media/TextureContainer.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,9 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     const std::string key = keyFor(name);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
-    Texture2D* t = Texture2D::createWithImageFile(key);
+    // Sheet textures arrive sealed in the keyed container; everything else is a plain image.
+    Texture2D* t = TextureContainer::isContainerName(key) ? TextureContainer::createTextureWithFile(key)
+                                                          : Texture2D::createWithImageFile(key);
     if (!t) return nullptr;
     textures_.emplace(key, t);
     return t;

@@ -4,6 +4,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/media/SpriteFrameCache.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
@@ -204,6 +205,8 @@ void Director::drawScene(bool present) {
 }
 
 void Director::purgeCachedData() {
+    // Frames first: a texture held only by unused frames must go in the same purge.
+    if (SpriteFrameCache* frames = SpriteFrameCache::peekInstance()) frames->removeUnusedSpriteFrames();
     for (auto& fn : purgers_) fn();
 }
 

@@ -4,11 +4,13 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
+#include "engine/media/TextureContainer.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/LaunchConfig.h"
 
 namespace host {
 namespace {
@@ -58,6 +60,8 @@ Scene* buildDemoScene() {
 }  // namespace
 
 bool EngineDemoApp::applicationDidFinishLaunching() {
+    const auto& key = zr::LaunchConfig::get().textureKey;
+    TextureContainer::setKey(key[0], key[1], key[2], key[3]);
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {
         GLView* view = GLView::createWithWindow("Tolvarn3", 1136, 640);
