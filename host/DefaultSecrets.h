@@ -17,3 +17,10 @@ inline constexpr std::array<std::uint32_t, 4> kDefaultTextureKey = {0x17bbaeb6u,
 inline constexpr std::string_view kDefaultArchivePassPhrase = "iq4lpbDyZWeAdPStD1PZOwkHebyIfKHD";
 
 }  // namespace host
+
+namespace host {
+
+/// The 21-character key suffix of the old (Blowfish) archive format in the sample content.
+inline constexpr std::string_view kDefaultArchiveKeySuffix = "q8ZsN2vTkR5mWx1LcH7pD";
+
+}  // namespace host

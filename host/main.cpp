@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "game/app/LaunchConfig.h"
+#include "game/common/Util.h"
 #include "host/BannerPlaceholder.h"
 #include "host/HostActivity.h"
 #include "host/Settings.h"
@@ -112,6 +114,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     host::HostActivity::install(settings);
+    // The engine's writable folder is the host's data folder: the save passes through it.
+    engine::FileUtils::getInstance()->setWritablePath(settings.dataDir);
+    zrutil::Util::setDeviceJapanese(host::HostActivity::language() == host::DeviceLanguage::Japanese);
     {
         // The game reads its settings from here; the secrets never pass through a log.
         zr::LaunchConfig& config = zr::LaunchConfig::get();

@@ -10,6 +10,7 @@ packages=(
   libmcrypt-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
   fonts-dejavu-core fonts-ipafont-gothic
+  sox vorbis-tools
 )
 
 missing=()

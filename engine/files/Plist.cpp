@@ -91,10 +91,35 @@ bool binaryShapeIsSafe(const uint8_t* data, size_t size) {
         return true;
     };
 
+    // A dictionary key must be a string without NUL: libplist aborts the process on anything else.
+    auto validKey = [&](uint64_t index) {
+        uint64_t at = offsetOf(index);
+        if (at >= tableStart) return false;
+        uint8_t kind = data[at] >> 4;
+        if (kind != 0x5 && kind != 0x6) return false;  // ASCII or UTF-16 string
+        uint64_t n = data[at] & 0x0F;
+        uint64_t pos = at + 1;
+        if (n == 0x0F) {
+            if (pos >= tableStart || (data[pos] >> 4) != 0x1) return false;
+            size_t width = size_t(1) << (data[pos] & 0x0F);
+            if (width > 8 || pos + 1 + width > tableStart) return false;
+            n = readBigEndian(data + pos + 1, width);
+            pos += 1 + width;
+        }
+        const uint64_t unit = kind == 0x6 ? 2 : 1;
+        if (n > (tableStart - pos) / unit) return false;
+        for (uint64_t i = 0; i < n; ++i) {
+            const uint8_t* c = data + pos + i * unit;
+            if (unit == 1 ? c[0] == 0 : (c[0] == 0 && c[1] == 0)) return false;
+        }
+        return true;
+    };
+
     enum : uint8_t { Unseen, Open, Done };
     std::vector<uint8_t> state(count, Unseen);
     struct Frame {
         uint64_t index, first, n, next;
+        bool dict;
     };
     std::vector<Frame> stack;
     // Opens a container (pushes it) or marks a scalar done.
@@ -107,7 +132,7 @@ bool binaryShapeIsSafe(const uint8_t* data, size_t size) {
         }
         if (stack.size() >= size_t(kMaxDepth)) return false;
         state[index] = Open;
-        stack.push_back({index, first, n, 0});
+        stack.push_back({index, first, n, 0, (data[offsetOf(index)] >> 4) == 0xD});
         return true;
     };
     if (!enter(top)) return false;
@@ -119,8 +144,10 @@ bool binaryShapeIsSafe(const uint8_t* data, size_t size) {
             continue;
         }
         uint64_t child = readBigEndian(data + f.first + f.next * refWidth, refWidth);
+        const bool isKey = f.dict && f.next < f.n / 2;
         ++f.next;
         if (child >= count || state[child] == Open) return false;  // out of range or a cycle
+        if (isKey && !validKey(child)) return false;
         if (state[child] == Unseen && !enter(child)) return false;
     }
     return true;

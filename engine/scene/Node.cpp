@@ -8,6 +8,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -135,6 +136,8 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 
 Rect Node::getBoundingBox() const {
     const Mat4& t = getNodeToParentTransform();
@@ -282,7 +285,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
 }
 
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
+void Node::detachChild(Node* child, bool cleanup) {
     // The child may be freed by the erase below; keep it until we are done with it.
     child->retain();
     if (running_) {
@@ -293,15 +296,13 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     child->parent_ = nullptr;
     long at = children_.indexOf(child);  // onExit handlers may have reordered siblings
     if (at >= 0) children_.erase(static_cast<size_t>(at));
-    (void)index;
     child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    long index = children_.indexOf(child);
-    if (index < 0) return;
-    detachChild(child, static_cast<size_t>(index), cleanup);
+    if (!children_.contains(child)) return;
+    detachChild(child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {

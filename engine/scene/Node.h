@@ -22,6 +22,7 @@ namespace engine {
 class Action;
 class Renderer;
 class Scene;
+class Touch;
 
 /// A node of the retained scene graph.
 class Node : public Ref {
@@ -198,6 +199,8 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     /// Touch locations are already in design points with y up, so this is convertToNodeSpace.
     Vec2 convertTouchToNodeSpace(const Vec2& touchLocation) const { return convertToNodeSpace(touchLocation); }
+    /// The touch's location in this node's space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     /// The content rectangle in the parent's space (axis-aligned bounds).
     virtual Rect getBoundingBox() const;
 
@@ -232,7 +235,7 @@ protected:
 
 private:
     void insertChild(Node* child, int localZ);
-    void detachChild(Node* child, size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
     void propagateOpacity();
     void propagateColor();
 

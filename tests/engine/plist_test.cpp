@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -131,6 +133,12 @@ TEST_F(PlistTest, MalformedInputGivesNulloptNotACrash) {
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_FALSE(Plist::parse(cases[i])) << "case " << i;
     EXPECT_FALSE(Plist::parse(std::string("<plist><dict><key>a</key>")));
     EXPECT_FALSE(Plist::parse(std::string("<plist><array><string>a</string></dict></plist>")));
+
+    // A downloaded binary plist whose dictionary key holds a NUL byte once aborted the process inside libplist.
+    std::ifstream nulKey(std::string(TOLVARN_SOURCE_DIR) + "/tests/data/plist_nul_key.bplist", std::ios::binary);
+    ASSERT_TRUE(nulKey);
+    std::vector<uint8_t> nulKeyBytes((std::istreambuf_iterator<char>(nulKey)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(Plist::parse(nulKeyBytes));
 
     std::optional<Value> shallow = Plist::parse(nestedBinary(100, false));
     ASSERT_TRUE(shallow);

@@ -1,0 +1,370 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/Plist.h"
+#include "engine/particles/EmbeddedImage.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Projection.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.f;
+
+// base +- var; a zero variance takes no roll (the system source can cost a system call per roll).
+float vary(float base, float var) { return var == 0 ? base : base + var * Random::particles().minusOneToOne(); }
+
+float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+Color4F rollColor(const Color4F& base, const Color4F& var) {
+    return {clamp01(vary(base.r, var.r)), clamp01(vary(base.g, var.g)), clamp01(vary(base.b, var.b)),
+            clamp01(vary(base.a, var.a))};
+}
+
+// The same rule FileUtils applies to names from downloaded files, for the lookup beside the file.
+bool isSafeRelativeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+float emissionRateFor(const EmitterConfig& c) {
+    if (c.maxParticles <= 0) return 0;
+    // A lifespan of 0 would divide by zero: refill the whole capacity every frame instead.
+    return c.life > 0 ? static_cast<float>(c.maxParticles) / c.life : static_cast<float>(c.maxParticles) * 60.f;
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() = default;
+
+namespace {
+
+// The factory pattern of the engine for the named init functions: construct, init, autorelease, or null.
+template <class InitFn>
+ParticleSystem* made(InitFn init) {
+    auto* system = new ParticleSystem();
+    if (init(*system)) {
+        system->autorelease();
+        return system;
+    }
+    delete system;
+    return nullptr;
+}
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    return made([&](ParticleSystem& s) { return s.initWithFile(plistFile); });
+}
+
+ParticleSystem* ParticleSystem::createWithConfig(const EmitterConfig& config, const std::string& textureFolder) {
+    return made([&](ParticleSystem& s) { return s.initWithConfig(config, textureFolder); });
+}
+
+ParticleSystem* ParticleSystem::createWithTotalParticles(int n) {
+    return made([&](ParticleSystem& s) { return s.initWithTotalParticles(n); });
+}
+
+bool ParticleSystem::initWithTotalParticles(int n) {
+    if (!Node::init()) return false;
+    config_ = EmitterConfig();
+    setTotalParticles(n);
+    emissionRate_ = 0;
+    scheduleUpdate();
+    return true;
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(plistFile);
+    if (path.empty()) {
+        logError("particles", "particle file not found: " + plistFile);
+        return false;
+    }
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    std::optional<Value> root = Plist::parse(bytes);
+    if (!root) {
+        logError("particles", plistFile + ": not a property list");
+        return false;
+    }
+    std::optional<EmitterConfig> config = EmitterConfig::fromValue(*root, plistFile);
+    if (!config) return false;
+    // Textures named by the file are looked up in the file's own folder first.
+    source_ = plistFile;
+    return initWithConfig(*config, folderOf(path));
+}
+
+bool ParticleSystem::initWithConfig(const EmitterConfig& config, const std::string& textureFolder) {
+    if (!initWithTotalParticles(config.maxParticles)) return false;
+    config_ = config;
+    config_.maxParticles = getTotalParticles();
+    emissionRate_ = emissionRateFor(config_);
+    positionType_ = static_cast<PositionType>(std::clamp(config_.positionType, 0, 2));
+    // Editors write the emitter's place on their canvas as the source position; like the engines these
+    // files come from, that becomes the node's position (which the game then sets), not an offset.
+    setPosition(config_.sourcePosition);
+    config_.sourcePosition = Vec2::ZERO;
+    // A texture that is named but missing leaves solid particles; an embedded image that cannot be
+    // decoded means the file itself is corrupt.
+    return loadTexture(textureFolder, source_.empty() ? "emitter texture " + config_.textureFileName : source_);
+}
+
+bool ParticleSystem::loadTexture(const std::string& textureFolder, const std::string& label) {
+    FileUtils* files = FileUtils::getInstance();
+    TextureCache* cache = TextureCache::getInstance();
+    const std::string& name = config_.textureFileName;
+    if (!name.empty()) {
+        std::string path;
+        if (isSafeRelativeName(name) && !textureFolder.empty()) {
+            const std::string beside = textureFolder + name;
+            if (files->isFileExist(beside)) path = files->fullPathForFilename(beside);
+        }
+        // resolveDownloadedName refuses (and logs) absolute names and ".." itself.
+        if (path.empty()) path = files->resolveDownloadedName(name);
+        if (!path.empty()) {
+            if (Texture2D* tex = cache->addImage(path)) {
+                texture_ = tex;
+                return true;
+            }
+        }
+    }
+    if (config_.textureImageData.empty()) {
+        if (!name.empty()) logWarn("particles", label + ": particle texture not found: " + name);
+        return true;
+    }
+    // Decoded images are shared through the cache under a key no file name can take.
+    const std::string key = "embedded-particle-image:" + (name.empty() ? textureFolder : name);
+    if (Texture2D* cached = cache->getTextureForKey(key)) {
+        texture_ = cached;
+        return true;
+    }
+    std::string error;
+    std::optional<std::vector<uint8_t>> png = decodeEmbeddedImage(config_.textureImageData, error);
+    if (!png) {
+        logError("particles", label + ": " + error);
+        return false;
+    }
+    Texture2D* tex = Texture2D::createWithImageData(*png, label);
+    if (!tex) return false;
+    cache->addTexture(key, tex);
+    texture_ = tex;
+    return true;
+}
+
+void ParticleSystem::setTotalParticles(int n) {
+    const size_t total = static_cast<size_t>(std::clamp(n, 0, kMaxParticles));
+    config_.maxParticles = static_cast<int>(total);
+    if (total == particles_.size()) return;
+    particles_.resize(total);
+    vertices_.resize(total * 4);
+    indices_.resize(total * 6);
+    for (size_t i = 0; i < total; ++i) {
+        const int v = static_cast<int>(i * 4);
+        int* idx = &indices_[i * 6];
+        idx[0] = v, idx[1] = v + 1, idx[2] = v + 2, idx[3] = v + 2, idx[4] = v + 1, idx[5] = v + 3;
+    }
+    count_ = std::min(count_, static_cast<int>(total));
+}
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+    emitCounter_ = 0;
+}
+
+void ParticleSystem::resetSystem() {
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    emittedSinceReset_ = false;
+    count_ = 0;
+}
+
+void ParticleSystem::addParticle(const Vec2& reference) {
+    Particle& p = particles_[static_cast<size_t>(count_++)];
+    const EmitterConfig& c = config_;
+    p.timeToLive = std::max(0.f, vary(c.life, c.lifeVar));
+    p.start = reference;
+    const float life = std::max(p.timeToLive, 1e-6f);
+
+    p.color = rollColor(c.startColor, c.startColorVar);
+    const Color4F end = rollColor(c.endColor, c.endColorVar);
+    p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
+                    (end.a - p.color.a) / life};
+
+    p.size = std::max(0.f, vary(c.startSize, c.startSizeVar));
+    if (c.endSize == START_SIZE_EQUAL_TO_END_SIZE) {
+        p.deltaSize = 0;
+    } else {
+        const float endSize = std::max(0.f, vary(c.endSize, c.endSizeVar));
+        p.deltaSize = (endSize - p.size) / life;
+    }
+    p.rotation = vary(c.startSpin, c.startSpinVar);
+    const float endSpin = vary(c.endSpin, c.endSpinVar);
+    p.deltaRotation = (endSpin - p.rotation) / life;
+
+    const float angle = vary(c.angle, c.angleVar) * kDegToRad;
+    if (c.mode == EmitterMode::Gravity) {
+        p.pos = {vary(c.sourcePosition.x, c.posVar.x), vary(c.sourcePosition.y, c.posVar.y)};
+        const float speed = vary(c.speed, c.speedVar);
+        p.dir = Vec2(std::cos(angle), std::sin(angle)) * speed;
+        p.radialAccel = vary(c.radialAccel, c.radialAccelVar);
+        p.tangentialAccel = vary(c.tangentialAccel, c.tangentialAccelVar);
+        if (c.rotationIsDir) p.rotation = -p.dir.getAngle() / kDegToRad;
+    } else {
+        p.radius = vary(c.startRadius, c.startRadiusVar);
+        if (c.endRadius == START_RADIUS_EQUAL_TO_END_RADIUS) {
+            p.deltaRadius = 0;
+        } else {
+            const float endRadius = vary(c.endRadius, c.endRadiusVar);
+            p.deltaRadius = (endRadius - p.radius) / life;
+        }
+        p.angle = angle;
+        p.degreesPerSecond = vary(c.rotatePerSecond, c.rotatePerSecondVar) * kDegToRad;
+        p.pos = c.sourcePosition - Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+    }
+}
+
+void ParticleSystem::stepParticles(float dt) {
+    const bool gravityMode = config_.mode == EmitterMode::Gravity;
+    int i = 0;
+    while (i < count_) {
+        Particle& p = particles_[static_cast<size_t>(i)];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0) {
+            // Keep the living ones packed at the front; order among particles does not matter.
+            p = particles_[static_cast<size_t>(count_ - 1)];
+            --count_;
+            continue;
+        }
+        if (gravityMode) {
+            const Vec2 offset = p.pos - config_.sourcePosition;
+            const Vec2 radial = offset.getNormalized();
+            const Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
+            p.dir += (radial * p.radialAccel + tangential + config_.gravity) * dt;
+            p.pos += p.dir * dt;
+        } else {
+            p.angle += p.degreesPerSecond * dt;
+            p.radius += p.deltaRadius * dt;
+            p.pos = config_.sourcePosition - Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+        }
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+        ++i;
+    }
+}
+
+void ParticleSystem::update(float dt) {
+    if (!(dt > 0)) return;
+    if (active_ && emissionRate_ > 0) {
+        const int room = getTotalParticles() - count_;
+        if (room > 0) {
+            emitCounter_ = std::min(emitCounter_ + dt * emissionRate_, static_cast<float>(room) + 1);
+            int n = std::min(static_cast<int>(emitCounter_), room);
+            // A one-frame burst always shows something.
+            if (n == 0 && config_.duration == 0 && !emittedSinceReset_) n = 1;
+            emitCounter_ = std::max(0.f, emitCounter_ - static_cast<float>(n));
+            if (n > 0) {
+                Vec2 reference;
+                if (positionType_ == PositionType::Free) reference = getNodeToWorldTransform().transformPoint(Vec2::ZERO);
+                else if (positionType_ == PositionType::Relative) reference = getPosition();
+                for (int k = 0; k < n; ++k) addParticle(reference);
+                emittedSinceReset_ = true;
+            }
+        }
+        elapsed_ += dt;
+        if (config_.duration >= 0 && elapsed_ > config_.duration) stopSystem();
+    }
+    stepParticles(dt);
+    if (autoRemove_ && !active_ && count_ == 0 && getParent()) {
+        // The scheduler holds a reference for the length of this call, so removing here is safe.
+        removeFromParentAndCleanup(true);
+    }
+}
+
+Vec2 ParticleSystem::localPositionOf(const Particle& p, const Mat4* worldToNode) const {
+    switch (positionType_) {
+        case PositionType::Free:
+            return p.pos + (worldToNode ? worldToNode->transformPoint(p.start) : Vec2());
+        case PositionType::Relative:
+            return p.pos - (getPosition() - p.start);
+        case PositionType::Grouped:
+            break;
+    }
+    return p.pos;
+}
+
+std::vector<Vec2> ParticleSystem::getParticlePositions() const {
+    std::vector<Vec2> out;
+    out.reserve(static_cast<size_t>(count_));
+    const Mat4 worldToNode = getWorldToNodeTransform();
+    for (int i = 0; i < count_; ++i) out.push_back(localPositionOf(particles_[static_cast<size_t>(i)], &worldToNode));
+    return out;
+}
+
+void ParticleSystem::draw(Renderer& renderer, const Mat4& transform) {
+    if (count_ == 0 || displayedOpacity_ == 0) return;
+    const float cr = displayedColor_.r / 255.f, cg = displayedColor_.g / 255.f, cb = displayedColor_.b / 255.f;
+    const float ca = displayedOpacity_ / 255.f;
+    const float vTop = config_.flipTextureY ? 1.f : 0.f, vBottom = 1.f - vTop;
+    const Vec2 uv[4] = {{0, vBottom}, {1, vBottom}, {0, vTop}, {1, vTop}};
+    const float* m = transform.m;
+    const bool affine = transform.isAffine2D();
+    Mat4 worldToNode;
+    if (positionType_ == PositionType::Free) worldToNode = transform.getInversed();
+    const Size design = affine ? Size() : Director::getInstance()->getWinSize();
+    for (int i = 0; i < count_; ++i) {
+        const Particle& p = particles_[static_cast<size_t>(i)];
+        const Color4B color(Color4F(p.color.r * cr, p.color.g * cg, p.color.b * cb, p.color.a * ca));
+        // Corners around the centre, turned clockwise by the particle's rotation.
+        const float h = p.size * 0.5f;
+        const float rad = -p.rotation * kDegToRad;
+        const float cs = std::cos(rad) * h, sn = std::sin(rad) * h;
+        const Vec2 corner[4] = {{-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {-cs - sn, -sn + cs}, {cs - sn, sn + cs}};
+        Vertex* v = &vertices_[static_cast<size_t>(i) * 4];
+        if (affine) {
+            Vec2 center;
+            if (positionType_ == PositionType::Free) {
+                // Straight from the world birth point: no round trip through the inverse.
+                center = p.start + Vec2(m[0] * p.pos.x + m[4] * p.pos.y, m[1] * p.pos.x + m[5] * p.pos.y);
+            } else {
+                center = transform.transformPoint(localPositionOf(p, nullptr));
+            }
+            for (int k = 0; k < 4; ++k) {
+                const Vec2 c = corner[k];
+                v[k] = {{center.x + m[0] * c.x + m[4] * c.y, center.y + m[1] * c.x + m[5] * c.y}, color, uv[k]};
+            }
+        } else {
+            const Vec2 local = localPositionOf(p, &worldToNode);
+            for (int k = 0; k < 4; ++k) v[k] = {projectPoint(transform, local + corner[k], design), color, uv[k]};
+        }
+    }
+    renderer.addTriangles(getGlobalZOrder(), texture_.get(), config_.blend, vertices_.data(), count_ * 4,
+                          indices_.data(), count_ * 6);
+}
+
+}  // namespace engine

@@ -1,0 +1,426 @@
+// The encrypted archive reader against archives the packer makes, and Blowfish against the published vectors.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/data/ATCUnlocker.h"
+#include "game/data/Blowfish.h"
+#include "tools/atcpack/ArchiveWriter.h"
+
+namespace {
+
+using atcpack::PackEntry;
+using atcpack::PackOptions;
+using atcpack::Padding;
+
+const std::string kPhrase = "TestPassPhrase0123456789abcdefgh";
+const std::string kSuffix = "TestKeySuffix12345678";
+
+std::string randomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
+
+std::vector<PackEntry> sampleEntries() {
+    PackEntry xml{"setting_no1.xml", "<root no=\"1\" text=\"hello\"/>"};
+    xml.modified = 1700000000;
+    xml.created = 1600000000;
+    PackEntry blob{"blob.bin", randomBytes(3000, 7)};
+    return {xml, blob};
+}
+
+PackOptions options(int version = 105) {
+    PackOptions o;
+    o.dataVersion = version;
+    o.passPhrase = kPhrase;
+    o.keySuffix = kSuffix;
+    return o;
+}
+
+std::string pack(const PackOptions& o, const std::vector<PackEntry>& entries = sampleEntries()) {
+    std::string bytes = atcpack::packArchive(entries, o);
+    EXPECT_FALSE(bytes.empty());
+    return bytes;
+}
+
+// A reader opened over archive bytes, keeping the stream it reads.
+struct Opened {
+    explicit Opened(const std::string& bytes, const char* phrase = kPhrase.c_str()) : stream(bytes) {
+        reader.setKeySuffix(kSuffix);
+        code = reader.open(&stream, phrase);
+    }
+    // The next `count` bytes of the data stream, or the failure code.
+    std::pair<int, std::string> extract(unsigned count) {
+        std::ostringstream out;
+        const int result = reader.extractFileData(&out, &stream, count);
+        return {result, out.str()};
+    }
+    std::istringstream stream;
+    ATCUnlocker reader;
+    int code = -1;
+};
+
+// A zlib stream of one stored (uncompressed), non-final block and no stream end, so that every byte of the
+// data's last block reaches the decompressor as content.
+std::string storedStream(const std::string& content) {
+    std::string s = "\x78\x01";
+    s.push_back('\0');
+    const auto len = static_cast<uint16_t>(content.size());
+    s.push_back(static_cast<char>(len & 0xff));
+    s.push_back(static_cast<char>(len >> 8));
+    s.push_back(static_cast<char>(~len & 0xff));
+    s.push_back(static_cast<char>((~len >> 8) & 0xff));
+    return s + content;
+}
+
+TEST(ArchiveReader, OpensAndRefusesArchivesAsTheirHeaderSays) {
+    const std::string leading = "some unrelated bytes in front of the archive";
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;
+        int code;
+        int version;  // checked when open succeeds; the entries must then come out whole
+    };
+    const Case cases[] = {
+        {"version 105", [] { return pack(options(105)); }, 0, 105},
+        {"version 104 is Rijndael", [] { return pack(options(104)); }, 0, 104},
+        {"version 103 is Blowfish", [] { return pack(options(103)); }, 0, 103},
+        {"version 200 is Rijndael", [] { return pack(options(200)); }, 0, 200},
+        {"version 106 unsupported", [] { return pack(options(106)); }, 8, 0},
+        {"version 199 unsupported", [] { return pack(options(199)); }, 8, 0},
+        {"broken token", [] { auto o = options(); o.brokenToken = true; return pack(o); }, 6, 0},
+        {"no token, no trailing archive", [] { return randomBytes(500, 3); }, 3, 0},
+        {"shorter than a token", [] { return std::string("_AttacheCase"); }, 3, 0},
+        {"trailing archive", [&] { auto o = options(); o.trailing = true; o.leadingBytes = leading; return pack(o); },
+         0, 105},
+        {"trailing old archive", [&] { auto o = options(103); o.trailing = true; o.leadingBytes = leading;
+                                        return pack(o); }, 0, 103},
+        {"trailing length past the start", [&] {
+             auto o = options(); o.trailing = true; o.leadingBytes = leading; std::string b = pack(o);
+             b[b.size() - 1] = 0x10;  // length now far larger than the file
+             return b; }, 3, 0},
+        {"Fn_ line with 4 fields", [] {
+             auto o = options(); o.headerText = "Passcode:AttacheCase\nx\nFn_0:a.xml\t3\t32\t719163\t0\n";
+             return pack(o); }, 7, 0},
+        {"Fn_ line without fields", [] {
+             auto o = options(); o.headerText = "Passcode:AttacheCase\nx\nFn_0:a.xml\n"; return pack(o); }, 7, 0},
+        {"header cut short", [] { return pack(options()).substr(0, 64 + 40); }, 7, 0},
+        {"old header cut short", [] { return pack(options(103)).substr(0, 24 + 40); }, 7, 0},
+    };
+    const std::vector<PackEntry> entries = sampleEntries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Opened opened(c.make());
+        ASSERT_EQ(opened.code, c.code);
+        if (c.code != 0) continue;
+        EXPECT_EQ(opened.reader.data_version(), c.version);
+        ASSERT_EQ(opened.reader.getEntryLength(), 2u);
+        for (unsigned i = 0; i < 2; ++i) {
+            ATCFileEntry entry;
+            ASSERT_EQ(opened.reader.getEntry(&entry, i), 0);
+            EXPECT_EQ(entry.name, entries[i].name);
+            EXPECT_EQ(entry.nameUtf8, entries[i].name);
+            EXPECT_EQ(entry.size, static_cast<int64_t>(entries[i].data.size()));
+            EXPECT_EQ(opened.extract(static_cast<unsigned>(entry.size)), std::make_pair(0, entries[i].data));
+        }
+        EXPECT_EQ(opened.reader.close(), 0);
+    }
+}
+
+TEST(ArchiveReader, WrongPassPhraseLeavesTheStreamAtTheStart) {
+    for (int version : {105, 103}) {
+        SCOPED_TRACE(version);
+        Opened opened(pack(options(version)), "XestPassPhrase0123456789abcdefgh");
+        EXPECT_EQ(opened.code, ATCUnlocker::kWrongPassPhrase);
+        EXPECT_TRUE(opened.stream.good());
+        EXPECT_EQ(opened.stream.tellg(), 0);
+    }
+    // The old key ends in the format's suffix: another suffix is another key.
+    std::istringstream stream(pack(options(103)));
+    ATCUnlocker reader;
+    reader.setKeySuffix("OtherKeySuffix1234567");
+    EXPECT_EQ(reader.open(&stream, kPhrase.c_str()), ATCUnlocker::kWrongPassPhrase);
+}
+
+TEST(ArchiveReader, NullPassPhraseOnlyChecksTheSignature) {
+    Opened opened(pack(options()), nullptr);
+    EXPECT_EQ(opened.code, 0);
+    EXPECT_EQ(opened.reader.getEntryLength(), 0u);
+}
+
+TEST(ArchiveReader, ShortPassPhraseIsFilledWithZeroBytes) {
+    PackOptions o = options();
+    o.passPhrase = std::string("short") + std::string(27, '\0');  // the full 32-byte key the reader must build
+    const std::vector<char> phrase = {'s', 'h', 'o', 'r', 't', '\0'};  // on the heap: an over-read shows
+    Opened opened(pack(o), phrase.data());
+    ASSERT_EQ(opened.code, 0);
+    EXPECT_EQ(opened.extract(static_cast<unsigned>(sampleEntries()[0].data.size())).second, sampleEntries()[0].data);
+}
+
+TEST(ArchiveReader, ReportsTheInfoBytes) {
+    struct Case {
+        int8_t subVersion;
+        uint8_t tryLimit;
+        bool destruct;
+        int8_t expectLimit;
+        bool expectDestruct;
+    };
+    for (const Case& c : {Case{6, 5, true, 5, true}, Case{6, 0, false, 3, false}, Case{6, 11, false, 3, false},
+                          Case{5, 5, true, 3, false}}) {
+        PackOptions o = options();
+        o.subVersion = c.subVersion;
+        o.tryLimit = c.tryLimit;
+        o.selfDestruction = c.destruct;
+        o.algorithmType = 7;
+        Opened opened(pack(o));
+        ASSERT_EQ(opened.code, 0);
+        EXPECT_EQ(opened.reader.passwd_try_limit(), c.expectLimit);
+        EXPECT_EQ(opened.reader.self_destruction(), c.expectDestruct);
+        EXPECT_EQ(opened.reader.data_sub_version(), 6);
+        EXPECT_EQ(opened.reader.algorism_type(), 7);
+    }
+}
+
+TEST(ArchiveReader, ParsesEntryLines) {
+    PackOptions o = options();
+    o.headerText =
+        "Passcode:AttacheCase\nline two\n"
+        "Fn_0:first.xml\t5\t32\t719163\t5000\t719164\t86399999\n"
+        "Fn_1:second.xml\tbig\tnone\t719163\t0\t719163\t0\tignored\r\n"
+        "\r\n"
+        "Fn_2:third.xml\t9\t1\t719163,61000,719162,0\n"
+        "Fn_3:fourth.xml\t1\t0\t0\t0\t0\t999\n"
+        "U_0:first-utf8.xml\tmore\n"
+        "U_1:second-utf8.xml\n";
+    Opened opened(pack(o));
+    ASSERT_EQ(opened.code, 0);
+    ASSERT_EQ(opened.reader.getEntryLength(), 4u);
+    ATCFileEntry e[4];
+    for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(opened.reader.getEntry(&e[i], i), 0);
+
+    EXPECT_EQ(e[0].name, "first.xml");
+    EXPECT_EQ(e[0].size, 5);
+    EXPECT_EQ(e[0].attribute, 32);
+    EXPECT_EQ(e[0].time1, 5);
+    EXPECT_EQ(e[0].time2, 86400 + 86399);
+    EXPECT_EQ(e[1].size, -1);  // not numbers
+    EXPECT_EQ(e[1].attribute, -1);
+    EXPECT_EQ(e[1].name, "second.xml");  // the carriage return is not part of the line
+    EXPECT_EQ(e[2].time1, 61);           // three fields: the last one carries all four numbers
+    EXPECT_EQ(e[2].time2, -86400);
+    // Day 0 is long before 1970: the 32-bit stamp wraps as the format's does.
+    EXPECT_EQ(e[3].time1, static_cast<int32_t>(0u - 719163u * 86400u));
+    // Four "Fn_" lines but two "U_" lines: no entry takes a UTF-8 name.
+    for (const ATCFileEntry& entry : e) EXPECT_EQ(entry.nameUtf8, "");
+
+    ATCFileEntry untouched;
+    untouched.name = "keep";
+    EXPECT_EQ(opened.reader.getEntry(&untouched, 4), ATCUnlocker::kNoSuchEntry);
+    EXPECT_EQ(untouched.name, "keep");
+}
+
+TEST(ArchiveReader, HandsOutAtMostMaxBytesAndKeepsTheRest) {
+    PackEntry big{"big.bin", randomBytes(5000, 11)};
+    PackEntry next{"next.txt", "the second entry"};
+    Opened opened(pack(options(), {big, next}));
+    ASSERT_EQ(opened.code, 0);
+    EXPECT_EQ(opened.extract(10), std::make_pair(0, big.data.substr(0, 10)));
+    EXPECT_EQ(opened.extract(4990), std::make_pair(0, big.data.substr(10)));
+    EXPECT_EQ(opened.extract(1000), std::make_pair(0, next.data));  // the stream's end: only what is left
+    EXPECT_EQ(opened.extract(1000), std::make_pair(0, std::string()));
+}
+
+TEST(ArchiveReader, DataEndingBeforeTheRequestedBytesIsAnError) {
+    PackEntry big{"big.bin", randomBytes(5000, 13)};
+    const std::string whole = pack(options(), {big});
+    Opened cut(whole.substr(0, whole.size() - 1000));
+    ASSERT_EQ(cut.code, 0);
+    EXPECT_EQ(cut.extract(5000).first, ATCUnlocker::kDecompressError);
+
+    // Without the stream's end, what the data holds is still good when it is all that was asked for.
+    PackOptions o = options();
+    o.dataPlain = storedStream("twenty bytes of text");
+    Opened open(pack(o));
+    ASSERT_EQ(open.code, 0);
+    EXPECT_EQ(open.extract(20), std::make_pair(0, std::string("twenty bytes of text")));
+    Opened greedy(pack(o));
+    EXPECT_EQ(greedy.extract(21).first, ATCUnlocker::kDecompressError);
+}
+
+TEST(ArchiveReader, OldArchivesMayEndInADataError) {
+    // Content, then a byte that is no valid deflate block: old archives accept it once the bytes are out.
+    for (int version : {103, 105}) {
+        SCOPED_TRACE(version);
+        PackOptions o = options(version);
+        o.dataPlain = storedStream("content") + "\x07";
+        Opened opened(pack(o));
+        ASSERT_EQ(opened.code, 0);
+        const auto [code, text] = opened.extract(7);
+        EXPECT_EQ(code, version == 103 ? 0 : ATCUnlocker::kDecompressError);
+        if (code == 0) {
+            EXPECT_EQ(text, "content");
+        }
+    }
+}
+
+TEST(ArchiveReader, StripsOnlyExactPaddingFromTheLastBlock) {
+    // Every byte offered to the decompressor is stored content: padding that is not stripped is read as a
+    // block header that the decompressor rejects, and content that is stripped goes missing.
+    struct Case {
+        const char* what;
+        std::string content;
+        Padding padding;
+    };
+    const std::size_t streamHead = 7;  // zlib header and stored-block header
+    const Case cases[] = {
+        // 7 bytes of 7 (an invalid block type if read) fill the block.
+        {"seven bytes of seven", std::string(32 * 2 - 7 - streamHead, 'a'), Padding::Auto},
+        // A whole block of 32s.
+        {"a block of padding", std::string(32 * 2 - streamHead, 'b'), Padding::Auto},
+        // Final byte 4 and the last five bytes all 4: content, offered whole.
+        {"five fours", std::string(32 * 2 - streamHead - 5, 'c') + std::string(5, '\x04'), Padding::None},
+        // A last byte larger than a block is no padding.
+        {"last byte 33", std::string(32 * 2 - streamHead - 33, 'd') + std::string(33, '\x21'), Padding::None},
+        // A last byte of 0 is no padding either.
+        {"last byte 0", std::string(32 * 2 - streamHead - 1, 'e') + std::string(1, '\0'), Padding::None},
+    };
+    for (int version : {105, 103}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(version));
+            PackOptions o = options(version);
+            o.dataPlain = storedStream(c.content);
+            o.padding = c.padding;
+            Opened opened(pack(o));
+            ASSERT_EQ(opened.code, 0);
+            EXPECT_EQ(opened.extract(static_cast<unsigned>(c.content.size())), std::make_pair(0, c.content));
+        }
+    }
+}
+
+TEST(ArchiveReader, ReadFirstEntryTakesEntryZeroAndRefusesImpossibleSizes) {
+    std::string text;
+    EXPECT_EQ(ATCUnlocker::readFirstEntry(pack(options()), kPhrase.c_str(), &text), 0);
+    EXPECT_EQ(text, sampleEntries()[0].data);
+    EXPECT_EQ(ATCUnlocker::readFirstEntry(pack(options()), "wrong", &text), ATCUnlocker::kWrongPassPhrase);
+
+    struct Case {
+        const char* size;
+        int code;
+    };
+    // A size beyond what the data could inflate to is refused before anything is reserved for it.
+    for (const Case& c : {Case{"0", ATCUnlocker::kBadHeader}, Case{"-5", ATCUnlocker::kBadHeader},
+                          Case{"2199023255552", ATCUnlocker::kBadHeader}, Case{"5000000000", ATCUnlocker::kBadHeader},
+                          Case{"40000000", ATCUnlocker::kBadHeader}, Case{"27", 0},
+                          Case{"28", ATCUnlocker::kDecompressError}}) {
+        SCOPED_TRACE(c.size);
+        PackOptions o = options();
+        o.headerText = std::string("Passcode:AttacheCase\nx\nFn_0:a.xml\t") + c.size + "\t32\t0\t0\t0\t0\n";
+        std::string out = "untouched";
+        EXPECT_EQ(ATCUnlocker::readFirstEntry(pack(o, {sampleEntries()[0]}), kPhrase.c_str(), &out), c.code);
+        EXPECT_EQ(out, c.code == 0 ? sampleEntries()[0].data : std::string("untouched"));
+    }
+}
+
+uint32_t bigEndian(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+std::vector<uint8_t> hexBytes(const char* hex) {
+    std::vector<uint8_t> bytes;
+    for (const char* p = hex; p[0] && p[1]; p += 2) {
+        unsigned v = 0;
+        std::sscanf(p, "%2x", &v);
+        bytes.push_back(static_cast<uint8_t>(v));
+    }
+    return bytes;
+}
+
+TEST(Blowfish, MatchesEricYoungsEcbVectors) {
+    // key, clear text, cipher text; words are big-endian in the published table.
+    const char* vectors[][3] = {
+        {"0000000000000000", "0000000000000000", "4EF997456198DD78"},
+        {"FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF", "51866FD5B85ECB8A"},
+        {"3000000000000000", "1000000000000001", "7D856F9A613063F2"},
+        {"1111111111111111", "1111111111111111", "2466DD878B963C9D"},
+        {"0123456789ABCDEF", "1111111111111111", "61F9C3802281B096"},
+        {"1111111111111111", "0123456789ABCDEF", "7D0CC630AFDA1EC7"},
+        {"FEDCBA9876543210", "0123456789ABCDEF", "0ACEAB0FC6A0A28D"},
+        {"7CA110454A1A6E57", "01A1D6D039776742", "59C68245EB05282B"},
+        {"0131D9619DC1376E", "5CD54CA83DEF57DA", "B1B8CC0B250F09A0"},
+        {"07A1133E4A0B2686", "0248D43806F67172", "1730E5778BEA1DA4"},
+        {"3849674C2602319E", "51454B582DDF440A", "A25E7856CF2651EB"},
+        {"04B915BA43FEB5B6", "42FD443059577FA2", "353882B109CE8F1A"},
+        {"0113B970FD34F2CE", "059B5E0851CF143A", "48F4D0884C379918"},
+        {"0170F175468FB5E6", "0756D8E0774761D2", "432193B78951FC98"},
+        {"43297FAD38E373FE", "762514B829BF486A", "13F04154D69D1AE5"},
+        {"07A7137045DA2A16", "3BDD119049372802", "2EEDDA93FFD39C79"},
+        {"04689104C2FD3B2F", "26955F6835AF609A", "D887E0393C2DA6E3"},
+        {"37D06BB516CB7546", "164D5E404F275232", "5F99D04F5B163969"},
+        {"1F08260D1AC2465E", "6B056E18759F5CCA", "4A057A3B24D3977B"},
+        {"584023641ABA6176", "004BD6EF09176062", "452031C1E4FADA8E"},
+        {"025816164629B007", "480D39006EE762F2", "7555AE39F59B87BD"},
+        {"49793EBC79B3258F", "437540C8698F3CFA", "53C55F9CB49FC019"},
+        {"4FB05E1515AB73A7", "072D43A077075292", "7A8E7BFA937E89A3"},
+        {"49E95D6D4CA229BF", "02FE55778117F12A", "CF9C5D7A4986ADB5"},
+        {"018310DC409B26D6", "1D9D5C5018F728C2", "D1ABB290658BC778"},
+        {"1C587F1C13924FEF", "305532286D6F295A", "55CB3774D13EF201"},
+        {"0101010101010101", "0123456789ABCDEF", "FA34EC4847B268B2"},
+        {"1F1F1F1F0E0E0E0E", "0123456789ABCDEF", "A790795108EA3CAE"},
+        {"E0FEE0FEF1FEF1FE", "0123456789ABCDEF", "C39E072D9FAC631D"},
+        {"0000000000000000", "FFFFFFFFFFFFFFFF", "014933E0CDAFF6E4"},
+        {"FFFFFFFFFFFFFFFF", "0000000000000000", "F21E9A77B71C49BC"},
+        {"0123456789ABCDEF", "0000000000000000", "245946885754369A"},
+        {"FEDCBA9876543210", "FFFFFFFFFFFFFFFF", "6B5C5A9C5D9E0A5A"},
+    };
+    for (const auto& v : vectors) {
+        SCOPED_TRACE(v[0]);
+        const std::vector<uint8_t> key = hexBytes(v[0]), clear = hexBytes(v[1]), cipher = hexBytes(v[2]);
+        Blowfish bf;
+        bf.SetKey(key.data(), key.size());
+        uint32_t l = bigEndian(clear.data()), r = bigEndian(clear.data() + 4);
+        bf.EncryptBlock(&l, &r);
+        EXPECT_EQ(l, bigEndian(cipher.data()));
+        EXPECT_EQ(r, bigEndian(cipher.data() + 4));
+        bf.DecryptBlock(&l, &r);
+        EXPECT_EQ(l, bigEndian(clear.data()));
+        EXPECT_EQ(r, bigEndian(clear.data() + 4));
+
+        // The buffer form reads each word little-endian: the vector's words byte-reversed, left word first.
+        auto littleWords = [](const std::vector<uint8_t>& b) {
+            return std::vector<uint8_t>{b[3], b[2], b[1], b[0], b[7], b[6], b[5], b[4]};
+        };
+        std::vector<uint8_t> buffer = littleWords(clear);
+        buffer.push_back(0xAB);  // a tail shorter than a block stays as it is
+        bf.Encrypt(buffer.data(), buffer.data(), buffer.size());
+        std::vector<uint8_t> expected = littleWords(cipher);
+        expected.push_back(0xAB);
+        EXPECT_EQ(buffer, expected);
+        std::vector<uint8_t> back(buffer.size());
+        bf.Decrypt(back.data(), buffer.data(), buffer.size());
+        expected = littleWords(clear);
+        expected.push_back(0xAB);
+        EXPECT_EQ(back, expected);
+    }
+}
+
+TEST(Blowfish, TextFormPadsToWholeBlocksAndStripsThePadding) {
+    Blowfish bf;
+    bf.SetKey("a text key");
+    for (std::size_t length = 0; length <= 17; ++length) {
+        SCOPED_TRACE(length);
+        const std::string text = randomBytes(length, static_cast<unsigned>(length));
+        std::string sealed, opened;
+        bf.Encrypt(&sealed, text);
+        EXPECT_EQ(sealed.size(), (length / 8 + 1) * 8);
+        bf.Decrypt(&opened, sealed);
+        EXPECT_EQ(opened, text);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// Placeholder art descriptions: one plain text line per frame, so that a reviewer reads what every
+// picture is and a missing frame is one line to add.
+//
+//   # comment
+//   frame NAME WIDTH HEIGHT SHAPE [key=value ...]
+//
+// Shapes: rect, window, button, bar, icon, circle, glow. Keys: fill, fill2 (bottom colour of a
+// vertical gradient), border, border_width, radius, caption, caption_color, caption_size. Colours are
+// #rrggbb or #rrggbbaa; a value with blanks is written in double quotes ("Stop").
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+/// A straight-alpha colour.
+struct Rgba {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+/// How a frame is drawn.
+enum class Shape { Rect, Window, Button, Bar, Icon, Circle, Glow };
+
+/// One frame of a description.
+struct FrameSpec {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    Shape shape = Shape::Rect;
+    Rgba fill{128, 128, 128, 255};
+    std::optional<Rgba> fill2;         ///< bottom colour of a vertical gradient
+    std::optional<Rgba> border;        ///< none: no outline
+    int borderWidth = 3;
+    int radius = -1;                   ///< corner radius; -1: the shape's own
+    std::string caption;               ///< UTF-8 text drawn centred
+    Rgba captionColor{255, 255, 255, 255};
+    int captionSize = 0;               ///< points; 0: fits the frame's height
+    int line = 0;                      ///< the line of the description, for messages
+};
+
+/// Parses a whole description; nullopt with error ("file:line: why") on the first bad line.
+std::optional<std::vector<FrameSpec>> parseDescription(const std::string& text, const std::string& origin,
+                                                       std::string& error);
+
+/// Reads "#rrggbb" or "#rrggbbaa".
+std::optional<Rgba> parseColor(const std::string& text);
+
+}  // namespace artgen

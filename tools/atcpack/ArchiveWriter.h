@@ -1,0 +1,62 @@
+#pragma once
+// Writes the game's encrypted archive format: data version 105 (Rijndael-256 CBC) and the old data version
+// 103 (Blowfish), plus the malformed variants the reader's tests need.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace atcpack {
+
+/// One file to put into an archive.
+struct PackEntry {
+    std::string name;             ///< entry name, written on its "Fn_" and "U_" lines
+    std::string data;             ///< the file's bytes
+    int32_t attribute = 0x20;     ///< file attributes (0x20: an ordinary file)
+    int64_t modified = 0;         ///< last change, seconds since 1 January 1970
+    int64_t created = 0;          ///< creation, seconds since 1 January 1970
+};
+
+/// How the plain data's last block is filled up to 32 bytes.
+enum class Padding {
+    Auto,  ///< n bytes of value n (1 to 32), as the reader strips them
+    None,  ///< nothing added; the data section may end in a short block
+};
+
+/// Everything about an archive besides its entries; the defaults write an ordinary version 105 archive.
+struct PackOptions {
+    int32_t dataVersion = 105;                ///< up to 103: Blowfish; above: Rijndael
+    std::string passPhrase;                   ///< opens the archive (secret; never logged)
+    std::string keySuffix;                    ///< the old format's key suffix (secret)
+    int8_t subVersion = 6;                    ///< info byte 0 (versions from 104)
+    uint8_t tryLimit = 3;                     ///< info byte 2 (versions from 104)
+    bool selfDestruction = false;             ///< info byte 3 (versions from 104)
+    int32_t algorithmType = 1;                ///< versions from 104
+    bool brokenToken = false;                 ///< write the broken-data token in place of the signature
+    bool trailing = false;                    ///< put the archive after `leadingBytes`, its length in the last 8 bytes
+    std::string leadingBytes;                 ///< what precedes a trailing archive
+    std::optional<std::string> headerText;    ///< replaces the generated header text
+    std::optional<std::string> dataPlain;     ///< replaces the compressed stream of the entries (before padding)
+    Padding padding = Padding::Auto;          ///< how the data's last block is filled
+};
+
+/// A moment in the format's encoding: a day count (day 719,163 is 1 January 1970) and milliseconds of the day.
+struct DayTime {
+    int64_t day = 0;     ///< days, day 1 being 1 January of year 1
+    int64_t millis = 0;  ///< milliseconds since midnight
+};
+
+/// Encodes seconds since 1 January 1970 (earlier moments too) as the format's day and time.
+DayTime encodeTime(int64_t unixSeconds);
+
+/// The header text written for these entries: the "Passcode" line, a second line, then "Fn_" and "U_" lines.
+std::string headerText(const std::vector<PackEntry>& entries);
+
+/// One zlib stream of all entries' bytes in order.
+std::string compressEntries(const std::vector<PackEntry>& entries);
+
+/// The whole archive file for these entries; empty when the cipher cannot be set up.
+std::string packArchive(const std::vector<PackEntry>& entries, const PackOptions& options);
+
+}  // namespace atcpack
