@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
     host::HostActivity::install(settings);
     // The engine's writable folder is the host's data folder: the save passes through it.
     engine::FileUtils::getInstance()->setWritablePath(settings.dataDir);
+    // Relative search paths ("Local/...", "Font") name the application's own packaged files.
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(settings.assetsDir);
     zrutil::Util::setDeviceJapanese(host::HostActivity::language() == host::DeviceLanguage::Japanese);
     {
         // The game reads its settings from here; the secrets never pass through a log.

@@ -23,6 +23,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/testing/BareQuads.h"
 #include "engine/testing/Harness.h"
+#include "engine/text/Label.h"
+#include "bench/engine/particle_bench_scene.h"
 
 using namespace engine;
 
@@ -106,6 +108,65 @@ Row measure(int count) {
     return row;
 }
 
+// A grid of count quads of side w x h pixels, as a bare-loop stand-in for quads the engine built itself.
+std::vector<Vertex> gridQuads(int count, float w, float h) {
+    std::vector<Vertex> quads;
+    quads.reserve(static_cast<size_t>(count) * 4);
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>((i * 37) % 1100), y = static_cast<float>((i * 53) % 600);
+        quads.push_back({Vec2(x, y + h), Color4B::WHITE, Vec2(0, 1)});
+        quads.push_back({Vec2(x + w, y + h), Color4B::WHITE, Vec2(1, 1)});
+        quads.push_back({Vec2(x, y), Color4B::WHITE, Vec2(0, 0)});
+        quads.push_back({Vec2(x + w, y), Color4B::WHITE, Vec2(1, 0)});
+    }
+    return quads;
+}
+
+// A scene of 200 emitters of 50 particles each, against as many bare 16 x 16 quads.
+void measureParticles() {
+    Harness h;
+    Scene* scene = Scene::create();
+    buildParticleBenchScene(scene, 200, 50);
+    h.run(scene);
+    msPerFrame(90, false);  // let every emitter fill up
+    const double engineMs = msPerFrame(60, true);
+    const double logicMs = msPerFrame(60, false);
+    Texture2D* tex = makeTexture();
+    tex->retain();
+    const double bareMs = drawBareQuads(h.view(), tex, gridQuads(200 * 50, 16, 16), 60);
+    tex->release();
+    std::printf("%-28s %12.3f %12.3f %8.2f %12.3f\n", "particles 200 x 50", engineMs, bareMs, engineMs / bareMs, logicMs);
+}
+
+// About 2,000 glyphs of label text, against as many bare 12 x 18 quads.
+void measureGlyphs() {
+    Harness h;
+    Scene* scene = Scene::create();
+    const std::string line = "The planet's stamina holds while the hero stands. ";
+    int glyphs = 0;
+    for (int row = 0; glyphs < 2000; ++row) {
+        Label* label = Label::createWithTTF(line + line, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 14);
+        if (!label) {
+            std::printf("glyph benchmark skipped: DejaVuSans.ttf is missing\n");
+            return;
+        }
+        label->setPosition(Vec2(568, 620.f - static_cast<float>(row % 34) * 18.f));
+        scene->addChild(label);
+        glyphs += label->getStringLength();
+    }
+    h.run(scene);
+    msPerFrame(10, true);
+    const double engineMs = msPerFrame(60, true);
+    const double logicMs = msPerFrame(60, false);
+    Texture2D* tex = makeTexture();
+    tex->retain();
+    const double bareMs = drawBareQuads(h.view(), tex, gridQuads(glyphs, 9, 14), 60);
+    tex->release();
+    char name[64];
+    std::snprintf(name, sizeof name, "label glyphs %d", glyphs);
+    std::printf("%-28s %12.3f %12.3f %8.2f %12.3f\n", name, engineMs, bareMs, engineMs / bareMs, logicMs);
+}
+
 }  // namespace
 
 int main() {
@@ -118,6 +179,10 @@ int main() {
         Row r = measure(n);
         std::printf("%8d %12.3f %12.3f %8.2f %12.3f\n", r.sprites, r.engine, r.bare, r.engine / r.bare, r.logic);
     }
-    std::printf("targets: ratio <= 1.5 at 1000 sprites; logic < 1 ms at 1000 sprites\n");
+    std::printf("targets: ratio <= 1.5 at 1000 sprites; logic < 1 ms at 1000 sprites\n\n");
+    std::printf("%-28s %12s %12s %8s %12s\n", "scene", "engine ms", "bare ms", "ratio", "logic ms");
+    measureParticles();
+    measureGlyphs();
+    std::printf("(bare quads for particles and glyphs are a grid of the same count and similar size)\n");
     return 0;
 }

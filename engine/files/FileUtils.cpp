@@ -85,13 +85,29 @@ void FileUtils::destroyInstance() {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard lock(mutex_);
     searchPaths_.clear();
-    for (const std::string& p : paths) searchPaths_.push_back(withTrailingSlash(p));
+    for (const std::string& p : paths) searchPaths_.push_back(withTrailingSlash(rooted(p)));
     cache_.clear();
+}
+
+std::string FileUtils::rooted(const std::string& path) const {
+    if (resourceRoot_.empty() || path.empty() || path.front() == '/') return path;
+    return resourceRoot_ + path;
+}
+
+void FileUtils::setDefaultResourceRootPath(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    resourceRoot_ = path.empty() ? std::string() : withTrailingSlash(path);
+    cache_.clear();
+}
+
+std::string FileUtils::getDefaultResourceRootPath() const {
+    std::lock_guard lock(mutex_);
+    return resourceRoot_;
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard lock(mutex_);
-    std::string p = withTrailingSlash(path);
+    std::string p = withTrailingSlash(rooted(path));
     if (front) searchPaths_.insert(searchPaths_.begin(), p);
     else searchPaths_.push_back(p);
     cache_.clear();

@@ -71,6 +71,10 @@ public:
     std::string getWritablePath();
     /// Overrides the writable folder (a trailing "/" is added when missing).
     void setWritablePath(const std::string& path);
+    /// The folder that relative search paths start from (the application's own packaged files);
+    /// empty: they are taken as given (relative to the working folder).
+    void setDefaultResourceRootPath(const std::string& path);
+    std::string getDefaultResourceRootPath() const;
 
     /// A property-list file (through the search paths) as a map; empty (and a log line) when
     /// missing, malformed or not a dictionary.
@@ -91,6 +95,8 @@ private:
     std::vector<std::string> searchPaths_;
     std::unordered_map<std::string, std::string> cache_;
     std::string writablePath_;
+    std::string resourceRoot_;
+    std::string rooted(const std::string& path) const;
 };
 
 }  // namespace engine

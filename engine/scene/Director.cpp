@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/StatsOverlay.h"
 
 namespace engine {
 namespace {
@@ -200,6 +201,7 @@ void Director::drawScene(bool present) {
     view_->beginFrame();
     if (running_) running_->visit(*r, Mat4::IDENTITY, false);
     if (notification_) notification_->visit(*r, Mat4::IDENTITY, false);
+    if (displayStats_) drawStatsOverlay(*r, sampleFrameRate(), r->getDrawCalls(), r->getVertexCount());
     r->render();
     if (present) view_->present();
 }

@@ -323,6 +323,12 @@ int ATCUnlocker_impl::getEntry(ATCFileEntry* out, unsigned index) const {
 
 int ATCUnlocker_impl::extract(std::ostream* stream, std::string* text, std::istream* in, unsigned maxBytes) {
     if (!inflaterReady_ || failed_ || !in) return 12;
+    if (pendingUsed_ == 0 && maxBytes > 0) {
+        // Reserve (not fill) for the wanted bytes, within what the data left could plausibly inflate to, so that
+        // a large entry is not copied at every doubling.
+        const int64_t plausible = (dataLength_ - bytesRead_) * 16 + 65536;
+        pending_.reserve(static_cast<std::size_t>(std::min<int64_t>(maxBytes, plausible)));
+    }
     while (lastStatus_ != Z_STREAM_END && pendingUsed_ < maxBytes) {
         if (inflater_.avail_in == 0) {
             const int64_t left = dataLength_ - bytesRead_;
