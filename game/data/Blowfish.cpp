@@ -1,5 +1,6 @@
 #include "game/data/Blowfish.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -309,13 +310,13 @@ void Blowfish::Encrypt(std::string* out, const std::string& text) const {
 }
 
 void Blowfish::Decrypt(std::string* out, const std::string& text) const {
-    out->resize(text.size());
-    auto* bytes = reinterpret_cast<unsigned char*>(out->data());
+    std::string plain(text.size(), '\0');
+    auto* bytes = reinterpret_cast<unsigned char*>(plain.data());
     Decrypt(bytes, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    if (out->empty()) return;
-    const unsigned char last = bytes[out->size() - 1];
-    if (last < 1 || last > 8 || last > out->size()) return;
-    for (std::size_t i = out->size() - last; i < out->size(); ++i)
-        if (bytes[i] != last) return;
-    out->resize(out->size() - last);
+    std::size_t length = plain.size();
+    const unsigned char last = length ? bytes[length - 1] : 0;
+    if (last >= 1 && last <= 8 && last <= length &&
+        std::all_of(bytes + length - last, bytes + length, [last](unsigned char b) { return b == last; }))
+        length -= last;
+    out->assign(plain, 0, length);
 }

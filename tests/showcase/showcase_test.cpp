@@ -1,0 +1,144 @@
+// The engine's media on the sample content: a sheet sprite, a nine-slice window, TrueType and bitmap-font
+// labels with Japanese text, a particle system and a turning textured sphere, drawn headless. Writes
+// showcase.png beside the test for a look, and probes a few pixels.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/actions/Actions.h"
+#include "engine/draw/Sprite3D.h"
+#include "engine/files/FileUtils.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureContainer.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
+#include "engine/text/Label.h"
+#include "host/DefaultSecrets.h"
+#include "tools/sheetpack/SheetPacker.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+// A UV sphere of radius 1 with texture coordinates, as OBJ text.
+std::string sphereObj(int rings, int segments) {
+    std::ostringstream obj;
+    const float pi = std::numbers::pi_v<float>;
+    for (int r = 0; r <= rings; ++r)
+        for (int s = 0; s <= segments; ++s) {
+            const float theta = pi * static_cast<float>(r) / static_cast<float>(rings);
+            const float phi = 2 * pi * static_cast<float>(s) / static_cast<float>(segments);
+            obj << "v " << std::sin(theta) * std::cos(phi) << ' ' << std::cos(theta) << ' '
+                << std::sin(theta) * std::sin(phi) << '\n';
+            obj << "vt " << static_cast<float>(s) / static_cast<float>(segments) << ' '
+                << 1 - static_cast<float>(r) / static_cast<float>(rings) << '\n';
+        }
+    auto at = [&](int r, int s) { return r * (segments + 1) + s + 1; };
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const int a = at(r, s), b = at(r + 1, s), c = at(r + 1, s + 1), d = at(r, s + 1);
+            obj << "f " << a << '/' << a << ' ' << d << '/' << d << ' ' << c << '/' << c << '\n';
+            obj << "f " << a << '/' << a << ' ' << c << '/' << c << ' ' << b << '/' << b << '\n';
+        }
+    return obj.str();
+}
+
+// Bands of blue and green, so that the turning shows.
+sheetpack::Image planetTexture() {
+    sheetpack::Image img{"planet.png", 128, 64, std::vector<uint8_t>(128 * 64 * 4)};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) {
+            uint8_t* p = &img.rgba[static_cast<size_t>((y * 128 + x) * 4)];
+            const bool land = ((x / 16) + (y / 16)) % 2 == 0;
+            p[0] = land ? 60 : 30;
+            p[1] = land ? 170 : 90;
+            p[2] = land ? 80 : 200;
+            p[3] = 255;
+        }
+    return img;
+}
+
+bool near(Color4B a, Color4B b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST(Showcase, SampleContentDrawsEveryKindOfMedia) {
+    const std::string assets = TOLVARN_ASSETS_DIR;
+    ASSERT_TRUE(fs::exists(assets + "/Local/UI/Utility/ui_utility.plist")) << "build the content first";
+    const fs::path temp = fs::temp_directory_path() / ("showcase_" + std::to_string(getpid()));
+    fs::create_directories(temp);
+    {
+        std::ofstream(temp / "model_sphere.obj") << sphereObj(16, 24);
+        std::string error;
+        ASSERT_TRUE(sheetpack::savePng(planetTexture(), (temp / "tex_sphere.png").string(), error)) << error;
+    }
+
+    Harness h;
+    const auto& key = host::kDefaultTextureKey;
+    TextureContainer::setKey(key[0], key[1], key[2], key[3]);
+    FileUtils::getInstance()->setSearchPaths({assets + "/Local/UI/Utility", assets + "/Local/Particle",
+                                              assets + "/Font", temp.string()});
+
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(40, 48, 72, 255)));
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_utility.plist"));
+
+    Scale9Sprite* window =
+        Scale9Sprite::createWithSpriteFrameName("ui_utility_window_detail_black.png", Rect(10, 10, 30, 30));
+    ASSERT_NE(window, nullptr);
+    window->setContentSize(Size(560, 220));
+    window->setPosition(Vec2(330, 420));
+    scene->addChild(window);
+
+    Label* japanese = Label::createWithTTF("ようこそ、星の海へ。Tolvarn3", "GenEiGothicM-SemiBold.ttf", 30);
+    ASSERT_NE(japanese, nullptr);
+    japanese->setPosition(Vec2(330, 450));
+    scene->addChild(japanese);
+    Label* bitmap = Label::createWithBMFont("font_main.fnt", "Planet stamina 100%");
+    ASSERT_NE(bitmap, nullptr);
+    bitmap->setPosition(Vec2(330, 380));
+    scene->addChild(bitmap);
+
+    Sprite* yes = Sprite::createWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_utility_yes_off.png"));
+    ASSERT_NE(yes, nullptr);
+    yes->setPosition(Vec2(330, 200));
+    scene->addChild(yes);
+
+    ParticleSystem* stars = ParticleSystem::create("ps_stars.plist");
+    ASSERT_NE(stars, nullptr);
+    stars->setPosition(Vec2(800, 120));
+    scene->addChild(stars);
+
+    Sprite3D* planet = Sprite3D::create("model_sphere.obj", "tex_sphere.png");
+    ASSERT_NE(planet, nullptr);
+    planet->setScale(150);
+    planet->setPosition(Vec2(850, 400));
+    planet->runAction(RepeatForever::create(RotateBy3D::create(4.0f, Vec3(0, 360, 0))));
+    scene->addChild(planet);
+
+    h.run(scene);
+    h.step(45);
+    EXPECT_TRUE(h.screenshot("showcase.png"));
+
+    EXPECT_TRUE(near(h.pixel(330, 200), Color4B(0x2f, 0xa8, 0x4f, 255), 40)) << "the sheet frame of the yes button";
+    EXPECT_TRUE(near(h.pixel(100, 330), Color4B(0x0a, 0x0a, 0x14, 255), 40)) << "inside the nine-slice window";
+    const Color4B sphere = h.pixel(850, 400);
+    EXPECT_GT(sphere.g, 60) << "the lit sphere in front of the background";
+
+    SpriteFrameCache::destroyInstance();
+    fs::remove_all(temp);
+}
+
+}  // namespace
