@@ -102,6 +102,13 @@ bool readPassPhrase(const Json& v, Settings& s) {
     return true;
 }
 
+bool readKeySuffix(const Json& v, Settings& s) {
+    if (!v.is_string() || v.get<std::string>().empty()) return false;
+    s.archiveKeySuffix = v.get<std::string>();
+    s.keySuffixFromFile = true;
+    return true;
+}
+
 const std::map<std::string, Reader>& readers() {
     static const std::map<std::string, Reader> table = {
         {"dataDir", text(&Settings::dataDir)},
@@ -121,11 +128,14 @@ const std::map<std::string, Reader>& readers() {
         {"headless", flag(&Settings::headless)},
         {"textureKey", readTextureKey},
         {"archivePassPhrase", readPassPhrase},
+        {"archiveKeySuffix", readKeySuffix},
     };
     return table;
 }
 
-bool isSecretKey(const std::string& key) { return key == "textureKey" || key == "archivePassPhrase"; }
+bool isSecretKey(const std::string& key) {
+    return key == "textureKey" || key == "archivePassPhrase" || key == "archiveKeySuffix";
+}
 
 }  // namespace
 
@@ -139,6 +149,7 @@ Settings defaultSettings() {
     s.assetsDir = TOLVARN_DEFAULT_ASSETS_DIR;
     s.textureKey = kDefaultTextureKey;
     s.archivePassPhrase = std::string(kDefaultArchivePassPhrase);
+    s.archiveKeySuffix = std::string(kDefaultArchiveKeySuffix);
     return s;
 }
 
@@ -258,6 +269,8 @@ std::string describeSettings(const Settings& s) {
         << "headless: " << (s.headless ? "true" : "false") << "\n"
         << "textureKey: (hidden, " << (s.textureKeyFromFile ? "from the settings file" : "sample default") << ")\n"
         << "archivePassPhrase: (hidden, " << (s.passPhraseFromFile ? "from the settings file" : "sample default")
+        << ")\n"
+        << "archiveKeySuffix: (hidden, " << (s.keySuffixFromFile ? "from the settings file" : "sample default")
         << ")\n";
     return out.str();
 }

@@ -27,8 +27,10 @@ struct Settings {
     bool headless = false;             ///< no window system: web pages are only logged
     std::array<std::uint32_t, 4> textureKey{};  ///< the 128-bit texture key (secret)
     std::string archivePassPhrase;     ///< the archive pass phrase (secret)
+    std::string archiveKeySuffix;      ///< the old archive format's key suffix (secret)
     bool textureKeyFromFile = false;   ///< the key came from the settings file rather than the defaults
     bool passPhraseFromFile = false;   ///< the pass phrase came from the settings file rather than the defaults
+    bool keySuffixFromFile = false;    ///< the key suffix came from the settings file rather than the defaults
 };
 
 /// The options main() takes: `--settings FILE`, `--data DIR`, `--help`.

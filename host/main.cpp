@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
         // The game reads its settings from here; the secrets never pass through a log.
         zr::LaunchConfig& config = zr::LaunchConfig::get();
         config.archivePassPhrase = settings.archivePassPhrase;
+        config.archiveKeySuffix = settings.archiveKeySuffix;
         config.textureKey = settings.textureKey;
         config.adAppId = settings.adAppId;
         config.bannerUnitId = settings.bannerUnitId;

@@ -16,12 +16,20 @@ SkeletonNode* SkeletonNode::createWithJsonFile(const std::string& jsonFile, cons
     return data ? createWithData(data) : nullptr;
 }
 
-SkeletonNode* SkeletonNode::createWithData(SkeletonData* data) { return makeAutoreleased<SkeletonNode>(data); }
+SkeletonNode* SkeletonNode::createWithData(SkeletonData* data) {
+    auto* node = new SkeletonNode();
+    if (!node->initWithData(data)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
 
 SkeletonNode::SkeletonNode() = default;
 SkeletonNode::~SkeletonNode() = default;
 
-bool SkeletonNode::init(SkeletonData* data) {
+bool SkeletonNode::initWithData(SkeletonData* data) {
     if (!data || !Node::init()) return false;
     pose_ = std::make_unique<SkeletonPose>(data);
     pending_.reserve(32);

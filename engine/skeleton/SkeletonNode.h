@@ -44,7 +44,8 @@ public:
 
     SkeletonNode();
     ~SkeletonNode() override;
-    bool init(SkeletonData* data);
+    /// Poses data at its setup pose and schedules updates; false for null data.
+    bool initWithData(SkeletonData* data);
 
     // --- Animation -------------------------------------------------------------------
     /// Plays an animation on a track now, replacing what was there; null (logged) for an unknown name or track.

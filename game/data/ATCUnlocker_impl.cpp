@@ -354,7 +354,8 @@ int ATCUnlocker_impl::extract(std::ostream* stream, std::string* text, std::istr
                 if (n > 0 && static_cast<std::size_t>(n) <= inLast) {
                     const auto value = static_cast<unsigned char>(n);
                     const std::size_t first = inLast - static_cast<std::size_t>(n);
-                    const bool allN = std::all_of(last + first, last + inLast, [value](unsigned char b) { return b == value; });
+                    const bool allN =
+                        std::all_of(last + first, last + inLast, [value](unsigned char b) { return b == value; });
                     const bool exact = first == 0 || last[first - 1] != value;
                     if (allN && exact) offered -= static_cast<std::size_t>(n);
                 }
@@ -365,7 +366,8 @@ int ATCUnlocker_impl::extract(std::ostream* stream, std::string* text, std::istr
         }
         // Room for what is still wanted, growing with what has come (a size that lies allocates nothing ahead).
         if (pending_.size() - pendingUsed_ < 1024) {
-            const std::size_t grow = std::min<std::size_t>(maxBytes - pendingUsed_, std::max<std::size_t>(65536, pendingUsed_));
+            const std::size_t grow =
+                std::min<std::size_t>(maxBytes - pendingUsed_, std::max<std::size_t>(65536, pendingUsed_));
             pending_.resize(pendingUsed_ + std::max<std::size_t>(1024, grow));
         }
         inflater_.next_out = reinterpret_cast<Bytef*>(pending_.data() + pendingUsed_);

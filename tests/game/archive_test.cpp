@@ -329,7 +329,9 @@ TEST(ArchiveReader, ReadFirstEntryTakesEntryZeroAndRefusesImpossibleSizes) {
     }
 }
 
-uint32_t bigEndian(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t bigEndian(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 std::vector<uint8_t> hexBytes(const char* hex) {
     std::vector<uint8_t> bytes;

@@ -78,16 +78,19 @@ TEST(Settings, MalformedFileOrValuesFallBackToDefaults) {
 TEST(Settings, DescriptionLeavesTheSecretsOut) {
     host::Settings s = host::parseSettings(
         R"({"textureKey": ["0x12345678", "0x9abcdef0", "0x0badf00d", "0x600dcafe"],
-            "archivePassPhrase": "Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq"})", "test");
+            "archivePassPhrase": "Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq9Zq", "archiveKeySuffix": "Yx8Yx8Yx8Yx8Yx8Yx8Yx8"})", "test");
+    EXPECT_EQ(s.archiveKeySuffix, "Yx8Yx8Yx8Yx8Yx8Yx8Yx8");
     std::string text = host::describeSettings(s);
     EXPECT_NE(text.find("dataDir: "), std::string::npos);
     EXPECT_EQ(text.find("Zq9Zq9"), std::string::npos);
+    EXPECT_EQ(text.find("Yx8Yx8"), std::string::npos);
     for (std::uint32_t part : s.textureKey) {
         EXPECT_EQ(text.find(keyText(part)), std::string::npos);
         EXPECT_EQ(text.find(std::to_string(part)), std::string::npos);
     }
     std::string defaults = host::describeSettings(host::defaultSettings());
     EXPECT_EQ(defaults.find(std::string(host::kDefaultArchivePassPhrase)), std::string::npos);
+    EXPECT_EQ(defaults.find(std::string(host::kDefaultArchiveKeySuffix)), std::string::npos);
     for (std::uint32_t part : host::kDefaultTextureKey) EXPECT_EQ(defaults.find(keyText(part)), std::string::npos);
 }
 

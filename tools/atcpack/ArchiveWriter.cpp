@@ -150,7 +150,8 @@ std::string compressEntries(const std::vector<PackEntry>& entries) {
 
 std::string packArchive(const std::vector<PackEntry>& entries, const PackOptions& options) {
     const std::string header = padHeader(options.headerText ? *options.headerText : headerText(entries));
-    const std::string data = padData(options.dataPlain ? *options.dataPlain : compressEntries(entries), options.padding);
+    const std::string data =
+        padData(options.dataPlain ? *options.dataPlain : compressEntries(entries), options.padding);
     const char* token = options.brokenToken ? "_Atc_Broken_Data" : "_AttacheCaseData";
 
     std::string archive;
