@@ -27,6 +27,7 @@ fuzz: deps
 
 bench: build
 	./build/release/bench/bench_engine
+	./build/release/bench/bench_archive
 
 clean:
 	rm -rf build

@@ -171,6 +171,18 @@ std::string FileUtils::resolveDownloadedName(const std::string& name) {
     return lookup(name, Want::Any);
 }
 
+std::string FileUtils::resolveDownloadedNameBeside(const std::string& ownerPath, const std::string& name) {
+    const bool safe = !name.empty() && name.front() != '/' && !hasDotDotComponent(name) &&
+                      name.find('\\') == std::string::npos && !hasNul(name);
+    const size_t slash = ownerPath.rfind('/');
+    if (safe && slash != std::string::npos) {
+        const std::string beside = ownerPath.substr(0, slash + 1) + name;
+        const std::string found = lookup(beside, Want::File);
+        if (!found.empty()) return found;
+    }
+    return resolveDownloadedName(name);  // refuses and logs an unsafe name
+}
+
 bool FileUtils::isFileExist(const std::string& name) { return !lookup(name, Want::File).empty(); }
 
 bool FileUtils::isDirectoryExist(const std::string& name) { return !lookup(name, Want::Directory).empty(); }

@@ -42,6 +42,9 @@ public:
     /// "" (and a log line) for an absolute name, a ".." component, a backslash or a NUL byte;
     /// otherwise found through the search paths only.
     std::string resolveDownloadedName(const std::string& name);
+    /// A name read out of the file at ownerPath (a sheet's texture, an emitter's image): beside that file
+    /// first, then through the search paths; refused (empty, logged) by the same rule as resolveDownloadedName.
+    std::string resolveDownloadedNameBeside(const std::string& ownerPath, const std::string& name);
 
     /// Whether name is a regular file (through the search paths, or an absolute path).
     bool isFileExist(const std::string& name);

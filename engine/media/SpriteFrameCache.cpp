@@ -15,36 +15,10 @@ namespace {
 constexpr char kTag[] = "sheet";
 SpriteFrameCache* g_cache = nullptr;
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// A texture name read out of a sheet may only go down from where it is looked up.
-bool staysInside(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
-        name.find('\0') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 // The texture file a sheet names: beside the property list first, then through the search paths.
 std::string findSheetTexture(const std::string& plistFull, const std::string& name) {
-    if (!staysInside(name)) {
-        logError(kTag, "sheet " + plistFull + " names a texture outside its folders: \"" + name + "\"");
-        return {};
-    }
-    FileUtils* fu = FileUtils::getInstance();
-    const std::string beside = folderOf(plistFull) + name;
-    if (!folderOf(plistFull).empty() && fu->isFileExist(beside)) return beside;
-    return fu->resolveDownloadedName(name);
+    return FileUtils::getInstance()->resolveDownloadedNameBeside(plistFull, name);
 }
 
 // The shared texture of a file, decoding containers ourselves until the texture cache knows them.

@@ -29,21 +29,6 @@ Color4F rollColor(const Color4F& base, const Color4F& var) {
             clamp01(vary(base.a, var.a))};
 }
 
-// The same rule FileUtils applies to names from downloaded files, for the lookup beside the file.
-bool isSafeRelativeName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
-        name.find('\0') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -135,13 +120,7 @@ bool ParticleSystem::loadTexture(const std::string& textureFolder, const std::st
     TextureCache* cache = TextureCache::getInstance();
     const std::string& name = config_.textureFileName;
     if (!name.empty()) {
-        std::string path;
-        if (isSafeRelativeName(name) && !textureFolder.empty()) {
-            const std::string beside = textureFolder + name;
-            if (files->isFileExist(beside)) path = files->fullPathForFilename(beside);
-        }
-        // resolveDownloadedName refuses (and logs) absolute names and ".." itself.
-        if (path.empty()) path = files->resolveDownloadedName(name);
+        const std::string path = files->resolveDownloadedNameBeside(textureFolder, name);
         if (!path.empty()) {
             if (Texture2D* tex = cache->addImage(path)) {
                 texture_ = tex;

@@ -74,7 +74,9 @@ public:
     Texture2D* getPageTexture(int page) const;
     const AtlasInfo& getInfo() const { return info_; }
 
+    /// Use the factories; public for makeAutoreleased.
     Atlas() = default;
+    /// Takes the parsed data and one texture (or null) per page; false on a count mismatch.
     bool init(AtlasInfo info, std::vector<RefPtr<Texture2D>> pages);
 
 private:

@@ -84,7 +84,9 @@ public:
     const SkeletonAnimation* findAnimation(std::string_view name) const;
     Atlas* getAtlas() const { return atlas_.get(); }
 
+    /// Use the factories; public for makeAutoreleased.
     SkeletonData() = default;
+    /// Reads the JSON text; false (logged) when it is malformed.
     bool init(std::string_view json, Atlas* atlas, float scale, const std::string& label);
 
 private:

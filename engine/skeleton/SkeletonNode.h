@@ -42,6 +42,7 @@ public:
     /// A node for loaded data (shared, retained); null for null data.
     static SkeletonNode* createWithData(SkeletonData* data);
 
+    /// Use the factories; public so that subclasses can construct it.
     SkeletonNode();
     ~SkeletonNode() override;
     /// Poses data at its setup pose and schedules updates; false for null data.

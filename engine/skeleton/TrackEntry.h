@@ -29,6 +29,7 @@ public:
     /// Whether the entry has left its track (its end listener has run).
     bool hasEnded() const { return ended_; }
 
+    /// Made by SkeletonNode; public so that it can be constructed there.
     TrackEntry(const SkeletonAnimation* animation, int track, bool loop)
         : animation_(animation), track_(track), loop_(loop) {}
 

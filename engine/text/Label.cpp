@@ -74,22 +74,27 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlignment,
                                float maxLineWidth) {
-    FontAtlas* atlas = FontAtlasCache::getBMFont(fntFile);
-    if (!atlas) return nullptr;
     auto* label = new Label();
-    if (!label->init()) {
+    if (!label->initWithBMFont(fntFile, text, hAlignment, maxLineWidth)) {
         delete label;
         return nullptr;
     }
-    label->kind_ = Kind::BMFont;
-    label->atlas_ = atlas;
-    label->fontPath_ = fntFile;
-    label->fontSize_ = atlas->getFontSize();
-    label->hAlignment_ = hAlignment;
-    label->maxLineWidth_ = std::max(0.f, maxLineWidth);
-    label->setString(text);
     label->autorelease();
     return label;
+}
+
+bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlignment,
+                           float maxLineWidth) {
+    FontAtlas* atlas = FontAtlasCache::getBMFont(fntFile);
+    if (!atlas || !init()) return false;
+    kind_ = Kind::BMFont;
+    atlas_ = atlas;
+    fontPath_ = fntFile;
+    fontSize_ = atlas->getFontSize();
+    hAlignment_ = hAlignment;
+    maxLineWidth_ = std::max(0.f, maxLineWidth);
+    setString(text);
+    return true;
 }
 
 bool Label::initTTF(const std::string& text, const std::string& fontPath, float size, const Size& dims,

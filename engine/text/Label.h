@@ -58,6 +58,8 @@ public:
     /// Use the factories; public so that makeAutoreleased and subclasses can construct it.
     Label();
     bool init() override;
+    /// Makes this label a bitmap-font label (what createWithBMFont does, for subclasses); false when the font fails.
+    bool initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlignment, float maxLineWidth);
 
     /// The text (UTF-8; invalid bytes show as U+FFFD). Resets every letter's state.
     void setString(const std::string& text);

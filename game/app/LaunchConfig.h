@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/CloudApp.h"
+
 namespace zr {
 
 /// Settings the game reads at run time; filled by the host before the application launches.
@@ -17,6 +19,7 @@ struct LaunchConfig {
     std::string bannerUnitId;                  ///< the banner ad-unit identifier
     std::string storePageUrl;                  ///< the store page opened for updates
     std::string hostClassPath;                 ///< class path of the host activity's static methods
+    host::cloud::AppOptions cloudOptions;      ///< where the cloud application object finds its services
 
     /// The one configuration of the process.
     static LaunchConfig& get();

@@ -24,21 +24,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "tests/common/PixelAssert.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-::testing::AssertionResult near(Color4B got, Color4B want, int tolerance = 10) {
-    const int d[3] = {got.r - want.r, got.g - want.g, got.b - want.b};
-    for (int v : d)
-        if (std::abs(v) > tolerance)
-            return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                                 << ") want (" << int(want.r) << "," << int(want.g) << ","
-                                                 << int(want.b) << ")";
-    return ::testing::AssertionSuccess();
-}
+using testsupport::near;
 
 constexpr Color4B kBlack{0, 0, 0, 255};
 

@@ -14,6 +14,7 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "tests/common/PixelAssert.h"
 
 using namespace engine;
 
@@ -39,15 +40,7 @@ void put(std::vector<uint8_t>& px, int stride, int x, int y, Color4B c) {
     p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
 }
 
-::testing::AssertionResult near(Color4B got, Color4B want, int tolerance = 10) {
-    const int d[3] = {got.r - want.r, got.g - want.g, got.b - want.b};
-    for (int v : d)
-        if (std::abs(v) > tolerance)
-            return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                                 << ") want (" << int(want.r) << "," << int(want.g) << ","
-                                                 << int(want.b) << ")";
-    return ::testing::AssertionSuccess();
-}
+using testsupport::near;
 
 enum class Source { Plain, Rotated, CachedName };
 

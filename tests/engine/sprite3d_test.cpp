@@ -20,6 +20,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "tests/common/PixelAssert.h"
 #include "tools/sheetpack/SheetPacker.h"
 
 using namespace engine;
@@ -62,15 +63,7 @@ f 4/5 3/5 7/5 8/5
 f 5/6 6/6 2/6 1/6
 )";
 
-::testing::AssertionResult near(Color4B got, Color4B want, int tolerance = 10) {
-    const int d[3] = {got.r - want.r, got.g - want.g, got.b - want.b};
-    for (int v : d)
-        if (std::abs(v) > tolerance)
-            return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                                 << ") want (" << int(want.r) << "," << int(want.g) << ","
-                                                 << int(want.b) << ")";
-    return ::testing::AssertionSuccess();
-}
+using testsupport::near;
 
 // A face colour as the fixed light shows a face turned straight at the eye.
 Color4B litFront(Color4B c, Color3B tint = Color3B::WHITE) {

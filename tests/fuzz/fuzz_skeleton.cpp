@@ -8,13 +8,27 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonPose.h"
 
+namespace {
+int run(const uint8_t* data, size_t size);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::setLogLevel(engine::LogLevel::Error);
+    run(data, size);
+    // What the readers autoreleased goes now, as at the end of a frame.
+    engine::AutoreleasePool::current().drain();
+    return 0;
+}
+
+namespace {
+
+int run(const uint8_t* data, size_t size) {
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     const size_t split = all.find('\0');
     const std::string_view atlasText = split == std::string_view::npos ? all : all.substr(0, split);
@@ -45,3 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (slot < 0 || static_cast<size_t>(slot) >= pose.slots().size()) __builtin_trap();
     return 0;
 }
+
+}  // namespace

@@ -25,6 +25,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/text/Label.h"
 #include "host/DefaultSecrets.h"
+#include "tests/common/PixelAssert.h"
 #include "tools/sheetpack/SheetPacker.h"
 
 namespace fs = std::filesystem;
@@ -70,9 +71,7 @@ sheetpack::Image planetTexture() {
     return img;
 }
 
-bool near(Color4B a, Color4B b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using testsupport::near;
 
 TEST(Showcase, SampleContentDrawsEveryKindOfMedia) {
     const std::string assets = TOLVARN_ASSETS_DIR;
