@@ -15,12 +15,14 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
+#include "game/app/AppHook.h"
+#include "game/app/GameApplication.h"
 #include "game/app/LaunchConfig.h"
 #include "game/common/Util.h"
 #include "host/BannerPlaceholder.h"
+#include "host/CloudApp.h"
 #include "host/HostActivity.h"
 #include "host/Settings.h"
-#include "host/demo/EngineDemoApp.h"
 
 namespace {
 
@@ -129,25 +131,31 @@ int main(int argc, char** argv) {
         config.bannerUnitId = settings.bannerUnitId;
         config.storePageUrl = settings.storePageUrl;
         config.hostClassPath = settings.hostClassPath;
+        config.cloudOptions = host::cloud::appOptionsFrom(settings);
     }
     int code = 0;
     {
-        host::EngineDemoApp app;
-        app.initGLContextAttrs();
+        // The native start hook makes the game's delegate, as the phone's library start does.
+        GameApplication* app = tolvarnAppInit();
+        app->initGLContextAttrs();
         engine::Director* director = engine::Director::getInstance();
         engine::GLView* view = args.run.headless ? engine::GLView::createHeadless("Tolvarn3", 1136, 640)
                                                  : engine::GLView::createWithWindow("Tolvarn3", 1136, 640);
         if (!view) {
             std::fprintf(stderr, "tolvarn3: no display available; run with --headless (see --help)\n");
             engine::Director::destroyInstance();
+            tolvarnAppShutdown();
             host::HostActivity::uninstall();
             SDL_Quit();
             return 1;
         }
         director->setOpenGLView(view);
         director->setNotificationNode(host::BannerPlaceholder::create());
-        code = app.run(args.run);
+        code = app->run(args.run);
+        // Scenes leave (and save) while the host activity is still there; then the delegate ends the audio.
         engine::Director::destroyInstance();
+        tolvarnAppShutdown();
+        host::cloud::App::destroyInstance();
     }
     host::HostActivity::uninstall();
     SDL_Quit();

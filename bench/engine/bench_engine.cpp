@@ -25,6 +25,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/text/Label.h"
 #include "bench/engine/particle_bench_scene.h"
+#include "bench/engine/skeleton_bench_scene.h"
 
 using namespace engine;
 
@@ -167,6 +168,27 @@ void measureGlyphs() {
     std::printf("%-28s %12.3f %12.3f %8.2f %12.3f\n", name, engineMs, bareMs, engineMs / bareMs, logicMs);
 }
 
+// 100 skeletons of 30 bones, updated and drawn, against as many bare 8 x 8 quads.
+void measureSkeletons() {
+    Harness h;
+    Scene* scene = Scene::create();
+    const int regions = buildSkeletonBenchScene(scene, 100, 30);
+    if (regions == 0) {
+        std::printf("skeleton benchmark skipped: the skeleton could not be built\n");
+        return;
+    }
+    h.run(scene);
+    msPerFrame(10, true);
+    const double engineMs = msPerFrame(60, true);
+    const double logicMs = msPerFrame(60, false);
+    Texture2D* tex = makeTexture();
+    tex->retain();
+    const double bareMs = drawBareQuads(h.view(), tex, gridQuads(regions, 8, 8), 60);
+    tex->release();
+    std::printf("%-28s %12.3f %12.3f %8.2f %12.3f\n", "skeletons 100 x 30 bones", engineMs, bareMs, engineMs / bareMs,
+                logicMs);
+}
+
 }  // namespace
 
 int main() {
@@ -183,6 +205,7 @@ int main() {
     std::printf("%-28s %12s %12s %8s %12s\n", "scene", "engine ms", "bare ms", "ratio", "logic ms");
     measureParticles();
     measureGlyphs();
-    std::printf("(bare quads for particles and glyphs are a grid of the same count and similar size)\n");
+    measureSkeletons();
+    std::printf("(bare quads for particles, glyphs and skeletons are a grid of the same count and similar size)\n");
     return 0;
 }
