@@ -268,6 +268,24 @@ void EventDispatcher::dispatchMouseEvent(const MouseEvent& event) {
     --dispatchDepth_;
 }
 
+void EventDispatcher::dispatchKeyEvent(const KeyEvent& event) {
+    if (!enabled_) return;
+    const std::vector<Entry> order = orderedListeners(ListenerType::Keyboard);
+    ++dispatchDepth_;
+    for (const Entry& e : order) {
+        auto* l = static_cast<EventListenerKeyboard*>(e.listener.get());
+        if (!l->isActive()) continue;
+        if (event.kind == KeyEvent::Kind::Text) {
+            if (l->onTextInput) l->onTextInput(event.text);
+        } else if (event.kind == KeyEvent::Kind::Pressed) {
+            if (l->onKeyPressed) l->onKeyPressed(event.key);
+        } else if (l->onKeyReleased) {
+            l->onKeyReleased(event.key);
+        }
+    }
+    --dispatchDepth_;
+}
+
 // --- Queue -----------------------------------------------------------------------------
 
 void EventDispatcher::queueTouchEvent(TouchPhase phase, int id, Vec2 designLocation) {
@@ -294,6 +312,13 @@ void EventDispatcher::queueMouseEvent(const MouseEvent& event) {
     queue_.push_back(q);
 }
 
+void EventDispatcher::queueKeyEvent(const KeyEvent& event) {
+    Queued q;
+    q.isKey = true;
+    q.key = event;
+    queue_.push_back(q);
+}
+
 void EventDispatcher::flushBatch(TouchPhase phase, std::vector<RefPtr<Touch>>& batch) {
     if (batch.empty()) return;
     std::vector<Touch*> touches;
@@ -310,9 +335,10 @@ void EventDispatcher::dispatchQueuedTouches() {
     std::vector<RefPtr<Touch>> batch;
     TouchPhase batchPhase = TouchPhase::Began;
     for (const Queued& q : events) {
-        if (q.isMouse) {
+        if (q.isMouse || q.isKey) {
             flushBatch(batchPhase, batch);
-            dispatchMouseEvent(q.mouse);
+            if (q.isMouse) dispatchMouseEvent(q.mouse);
+            else dispatchKeyEvent(q.key);
             continue;
         }
         const bool idInBatch =

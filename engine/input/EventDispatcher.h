@@ -35,6 +35,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerMouse.h"
 #include "engine/input/EventListenerTouch.h"
 #include "engine/input/Touch.h"
@@ -86,6 +87,8 @@ public:
     void queueMouseScroll(float scrollX, float scrollY, Vec2 designLocation);
     /// Queues any mouse event.
     void queueMouseEvent(const MouseEvent& event);
+    /// Queues a key or typed text for the next dispatchQueuedTouches, in order with the touches.
+    void queueKeyEvent(const KeyEvent& event);
     /// Delivers everything queued so far, in order (the director calls it once per frame).
     void dispatchQueuedTouches();
     /// Touches that are down now (from the queue), in id order.
@@ -96,6 +99,8 @@ public:
     void dispatchTouchEvent(TouchPhase phase, const std::vector<Touch*>& touches);
     /// Delivers one mouse event now.
     void dispatchMouseEvent(const MouseEvent& event);
+    /// Delivers one keyboard event now.
+    void dispatchKeyEvent(const KeyEvent& event);
 
 private:
     struct Entry {
@@ -104,6 +109,8 @@ private:
     };
     struct Queued {
         bool isMouse = false;
+        bool isKey = false;
+        KeyEvent key;
         TouchPhase phase = TouchPhase::Began;
         int id = 0;
         Vec2 location;

@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 /// What a listener listens to (the dispatcher routes by this).
-enum class ListenerType { TouchOneByOne, TouchAllAtOnce, Mouse };
+enum class ListenerType { TouchOneByOne, TouchAllAtOnce, Mouse, Keyboard };
 
 /// Common state of every listener.
 class EventListener : public Ref {

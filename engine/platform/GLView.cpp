@@ -23,6 +23,25 @@ constexpr int kMouseTouchId = 0;
 constexpr int kSecondTouchId = 1;
 constexpr int kFirstFingerId = 2;
 
+KeyCode keyCodeOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        default: return KeyCode::Unknown;
+    }
+}
+
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -202,6 +221,21 @@ void GLView::pollEvents() {
                     impl_->secondDown = false;
                     dispatcher->queueTouchEvent(TouchPhase::Ended, kSecondTouchId, p);
                 }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                KeyEvent key;
+                key.kind = e.type == SDL_KEYDOWN ? KeyEvent::Kind::Pressed : KeyEvent::Kind::Released;
+                key.key = keyCodeOf(e.key.keysym.sym);
+                dispatcher->queueKeyEvent(key);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                KeyEvent text;
+                text.kind = KeyEvent::Kind::Text;
+                text.text = e.text.text;
+                dispatcher->queueKeyEvent(text);
                 break;
             }
             case SDL_MOUSEWHEEL: {

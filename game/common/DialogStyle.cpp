@@ -2,12 +2,21 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/files/FileUtils.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scale9Sprite.h"
 
 namespace zr::dialog {
 
 std::string fontOrSystem(const std::string& fontFile) {
     return engine::FileUtils::getInstance()->isFileExist(fontFile) ? fontFile : std::string(kFontSystem);
+}
+
+engine::Scale9Sprite* makeWindow(const std::string& frameName, const engine::Size& size) {
+    engine::Scale9Sprite* window = engine::Scale9Sprite::createWithSpriteFrameName(frameName, kCapInsets);
+    if (!window) window = engine::makeAutoreleased<engine::Scale9Sprite>();
+    window->setContentSize(size);
+    return window;
 }
 
 void runOpen(engine::Node* window, bool heightOnly) {

@@ -6,9 +6,12 @@
 
 #include "engine/math/Rect.h"
 
+#include "engine/math/Size.h"
+
 namespace engine {
 class Node;
-}
+class Scale9Sprite;
+}  // namespace engine
 
 namespace zr::dialog {
 
@@ -25,6 +28,8 @@ inline constexpr float kAnimeTime = 0.5f;
 
 /// fontFile when it is found through the search paths, else the system font.
 std::string fontOrSystem(const std::string& fontFile);
+/// A window of the sheet frame frameName at size; a missing frame gives an empty (invisible) window, not a crash.
+engine::Scale9Sprite* makeWindow(const std::string& frameName, const engine::Size& size);
 /// Opening: scale the window from 0 (or only its height from 0) to 1 with a bounce-out.
 void runOpen(engine::Node* window, bool heightOnly);
 

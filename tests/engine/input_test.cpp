@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
 
 using namespace engine;
 
@@ -296,6 +297,39 @@ TEST_F(InputTest, MouseScrollReachesMouseListeners) {
     step();
     EXPECT_EQ(sy, -2.5f);
     EXPECT_EQ(at, Vec2(30, 40));
+}
+
+}  // namespace
+
+namespace {
+
+// Keys and typed text reach keyboard listeners in queue order, and only while the node runs.
+TEST(KeyboardInput, KeysAndTextReachActiveListenersInOrder) {
+    engine::Harness h(64, 64);
+    engine::Scene* scene = engine::Scene::create();
+    h.run(scene);
+    std::vector<std::string> got;
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](engine::KeyCode k) { got.push_back(k == engine::KeyCode::Backspace ? "bs" : "key"); };
+    listener->onTextInput = [&](const std::string& t) { got.push_back(t); };
+    engine::Node* owner = engine::Node::create();
+    scene->addChild(owner);
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, owner);
+
+    engine::KeyEvent text{engine::KeyEvent::Kind::Text, engine::KeyCode::Unknown, "星a"};
+    engine::KeyEvent bs{engine::KeyEvent::Kind::Pressed, engine::KeyCode::Backspace, {}};
+    dispatcher->queueKeyEvent(text);
+    dispatcher->queueKeyEvent(bs);
+    h.step(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"星a", "bs"}));
+
+    owner->retain();
+    owner->removeFromParentAndCleanup(false);
+    dispatcher->queueKeyEvent(text);
+    h.step(1);
+    EXPECT_EQ(got.size(), 2u);  // outside the running scene: paused
+    owner->release();
 }
 
 }  // namespace
