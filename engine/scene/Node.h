@@ -108,7 +108,7 @@ public:
 
     // --- Tree --------------------------------------------------------------------------
     void addChild(Node* child);
-    void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder);  // the one the other overloads call: containers reroute here
     void addChild(Node* child, int localZOrder, int tag);
     void addChild(Node* child, int localZOrder, const std::string& name);
     /// The first child in draw order with the tag, or null.

@@ -39,7 +39,7 @@ bool ScrollView::init() {
     if (!Layout::init()) return false;
     setClippingEnabled(true);
     inner_ = Layout::create();
-    Node::addChild(inner_.get());
+    Layout::addChild(inner_.get(), 0);  // the two-argument form is the view's own, not rerouted
     setTouchEnabled(true);
     wheel_ = EventListenerMouse::create();
     wheel_->onMouseScroll = [this](const MouseEvent& e) {
@@ -419,7 +419,7 @@ void ScrollView::updateScrollBars() {
         }
         if (!bar) {
             bar = Sprite::create();
-            Node::addChild(bar.get(), kBarZ);
+            Layout::addChild(bar.get(), kBarZ);
         }
         const float len = std::min(track, std::max(barWidth_ * 2, track * viewLen / innerLen));
         const float along = std::clamp(percent / 100, 0.0f, 1.0f) * (track - len);
@@ -441,11 +441,10 @@ void ScrollView::updateScrollBars() {
 
 // --- Children go to the inner container ------------------------------------------------
 
-void ScrollView::addChild(Node* child) { inner_->addChild(child); }
-void ScrollView::addChild(Node* child, int localZOrder) { inner_->addChild(child, localZOrder); }
-void ScrollView::addChild(Node* child, int localZOrder, int tag) { inner_->addChild(child, localZOrder, tag); }
-void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
-    inner_->addChild(child, localZOrder, name);
+void ScrollView::addChild(Node* child, int localZOrder) {
+    // Before init made the inner container, children are the view's own.
+    if (inner_) inner_->addChild(child, localZOrder);
+    else Layout::addChild(child, localZOrder);
 }
 void ScrollView::removeChild(Node* child, bool cleanup) { inner_->removeChild(child, cleanup); }
 void ScrollView::removeAllChildren() { inner_->removeAllChildren(); }

@@ -7,8 +7,9 @@
 // from the top (0) to the bottom (100) and from the left (0) to the right (100). The inner
 // container is never smaller than the view.
 //
-// Children given to addChild (and read back with getChildren and friends, when called on a
-// scroll view) live in the inner container, so that they scroll.
+// Children given to addChild (any overload, also through a Node pointer) live in the inner
+// container, so that they scroll; getChildren, removeChild and friends called on a ScrollView
+// (not through a Node pointer) read and change the inner container's children too.
 //
 // Drags: a drag on the view itself scrolls at once. A touch that starts on a child widget belongs
 // to that widget until the drag passes a small threshold along the scroll direction; then the view
@@ -25,12 +26,9 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/input/EventListenerMouse.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
-
-namespace engine {
-class EventListenerMouse;
-class Sprite;
-}  // namespace engine
 
 namespace engine::ui {
 
@@ -128,10 +126,9 @@ public:
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
 
     // --- Children go to the inner container ---------------------------------------------
-    void addChild(Node* child);
-    void addChild(Node* child, int localZOrder);
-    void addChild(Node* child, int localZOrder, int tag);
-    void addChild(Node* child, int localZOrder, const std::string& name);
+    using Layout::addChild;
+    /// Every addChild overload ends here, also through a Node pointer: the child goes to the inner container.
+    void addChild(Node* child, int localZOrder) override;
     void removeChild(Node* child, bool cleanup = true);
     void removeAllChildren();
     void removeAllChildrenWithCleanup(bool cleanup);

@@ -5,21 +5,27 @@
 //  - game-data records: cached access and readers                CmUtil.cpp, CmUtilData*.cpp
 //  - data words                                                  CmUtilWords.cpp
 //  - download manifests                                          CmUtilDLSetup.cpp
-// The banner rule, the user-interface and effect routines and the battle formulas join as further
-// sections of this class.
+//  - menu column, flick test and debug button                    CmUtilUi.cpp
+//  - coin throw and effect routines                              CmUtilEffect.cpp
+// The banner rule and the battle formulas join as further sections of this class.
 //
 // Game data: one record per file, found by kind and number, read once from the XML document in entry 0
 // of an encrypted archive and cached for the rest of the run (records are asked for every frame).
 // Records handed out stay owned here and never change; callers copy what they keep.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Vector.h"
 #include "engine/math/Vec2.h"
+#include "game/common/Direction.h"
+#include "game/common/GoldUnit.h"
+#include "game/common/Sound.h"
 #include "game/data/DataWords.h"
 #include "game/data/SCmUtilDLSetup.h"
 #include "game/data/SDataChar.h"
@@ -32,7 +38,15 @@ class XMLDocument;
 class XMLElement;
 }  // namespace tinyxml2
 
+namespace engine {
+class Layer;
+class Node;
+class Sprite;
+}  // namespace engine
+
 namespace zr {
+
+class Char;
 
 /// What the search-path list depends on, taken from the device and the save data when it is built.
 struct SCmUtilPathEnv {
@@ -286,6 +300,42 @@ public:
     const Element* getDLRoot(const std::string& name, uint32_t wanted);
     /// Empties the manifest cache; the manifest document is kept.
     void clearDownload();
+
+    // ---- Menu column, flick test and debug button (CmUtilUi.cpp) -------------------------------
+
+    /// Builds min(count, 5) menu buttons (tags 43001..43005) under parent, sliding in from the left one
+    /// after another; a press locks the column for 0.5 s and answers the button's index (0 for the top).
+    void runMenu(engine::Node* parent, const std::function<void(int)>& callback, int count);
+    /// Disables the menu buttons 43001..43005 that node holds; nothing for null.
+    void lockMenuBtn(engine::Node* node);
+    /// Enables the menu buttons 43001..43005 that node holds; nothing for null.
+    void freeMenuBtn(engine::Node* node);
+    /// Whether direction is one of 1..4 and a key of the flick map (the stored flag is not looked at).
+    bool isFlick(const std::map<EDirection, bool>& flicks, EDirection direction);
+    /// Puts the blinking red "DEBUG" button at the top left of layer: open adds the developer menu
+    /// (tag 51001) to layer, otherwise the press removes layer and saves the save data; nothing for null.
+    void makeDebugBtn(engine::Layer* layer, bool open);
+
+    // ---- Coin throw and effect routines (CmUtilEffect.cpp) -------------------------------------
+
+    /// A coin sprite of unit playing its four frames endlessly, frameTime seconds each (not added anywhere);
+    /// null for a unit outside 1..4.
+    engine::Sprite* makeGold(EGoldUnit unit, float frameTime, bool flipped);
+    /// Throws the coins of amount from `from` (parent space), landing dropY below; returns them (ones, tens,
+    /// hundreds, thousands); empty for a null parent.
+    engine::Vector<engine::Sprite> runGold(engine::Node* parent, const engine::Vec2& from, uint32_t amount, int dropY);
+    /// Rains the coins of amount from above the screen onto random points of parent; empty for a null parent.
+    engine::Vector<engine::Sprite> runGold(engine::Node* parent, uint32_t amount);
+    /// The death effect: blood, then the body fades out; done 2.25 s after the start. Nothing for null.
+    void runDeath(Char* character, const std::function<void()>& done);
+    /// A hit particle on the character, at half height or (random) at a random point of its body.
+    void runEffect(Char* character, const std::string& particleFile, ESoundSe sound, bool random, float duration);
+    /// count blinking route dots from start, step apart; nothing for a null parent or a count below 1.
+    void runRouteLine(engine::Node* parent, const engine::Vec2& start, int count, const engine::Vec2& step);
+    /// Does nothing (nothing in the game calls it).
+    void runMove(engine::Node* node, EMove move);
+    /// Does nothing (nothing in the game calls it).
+    void editGold();
 
 private:
     CmUtil();

@@ -23,7 +23,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "host/DefaultSecrets.h"
 #include "tests/common/PixelAssert.h"
 #include "tools/sheetpack/SheetPacker.h"
@@ -135,6 +142,112 @@ TEST(Showcase, SampleContentDrawsEveryKindOfMedia) {
     EXPECT_TRUE(near(h.pixel(100, 330), Color4B(0x0a, 0x0a, 0x14, 255), 40)) << "inside the nine-slice window";
     const Color4B sphere = h.pixel(850, 400);
     EXPECT_GT(sphere.g, 60) << "the lit sphere in front of the background";
+
+    SpriteFrameCache::destroyInstance();
+    fs::remove_all(temp);
+}
+
+// A solid image of one colour, written as PNG under dir.
+void solidPng(const fs::path& dir, const std::string& name, int w, int h, Color4B c) {
+    sheetpack::Image img{name, w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4))};
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        img.rgba[i] = c.r;
+        img.rgba[i + 1] = c.g;
+        img.rgba[i + 2] = c.b;
+        img.rgba[i + 3] = c.a;
+    }
+    std::string error;
+    ASSERT_TRUE(sheetpack::savePng(img, (dir / name).string(), error)) << error;
+}
+
+TEST(Showcase, WidgetsAndAnAnimatedSkeleton) {
+    const std::string assets = TOLVARN_ASSETS_DIR;
+    ASSERT_TRUE(fs::exists(assets + "/Local/UI/Utility/ui_utility.plist")) << "build the content first";
+    const fs::path temp = fs::temp_directory_path() / ("showcase_ui_" + std::to_string(getpid()));
+    fs::create_directories(temp);
+    fs::copy_file(fs::path(TOLVARN_SOURCE_DIR) / "tests/data/skeleton/hero.json", temp / "hero.json");
+    fs::copy_file(fs::path(TOLVARN_SOURCE_DIR) / "tests/data/skeleton/hero.atlas", temp / "hero.atlas");
+    solidPng(temp, "hero.png", 16, 16, Color4B(255, 200, 60, 255));
+    solidPng(temp, "bar.png", 240, 16, Color4B(70, 70, 90, 255));
+    solidPng(temp, "progress.png", 240, 16, Color4B(80, 200, 120, 255));
+    solidPng(temp, "ball.png", 28, 28, Color4B(240, 240, 255, 255));
+    solidPng(temp, "box.png", 40, 40, Color4B(200, 200, 220, 255));
+    solidPng(temp, "box_on.png", 40, 40, Color4B(255, 255, 255, 255));
+    solidPng(temp, "cross.png", 24, 24, Color4B(220, 60, 60, 255));
+    solidPng(temp, "box_off.png", 40, 40, Color4B(90, 90, 90, 255));
+    solidPng(temp, "cross_off.png", 24, 24, Color4B(90, 40, 40, 255));
+
+    Harness h;
+    const auto& key = host::kDefaultTextureKey;
+    TextureContainer::setKey(key[0], key[1], key[2], key[3]);
+    FileUtils::getInstance()->setSearchPaths({assets + "/Local/UI/Utility", assets + "/Font", temp.string()});
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_utility.plist"));
+
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(30, 34, 52, 255)));
+
+    // A list of buttons in a scroll view, scrolled part way down.
+    auto* list = ui::ScrollView::create();
+    list->setDirection(ui::ScrollView::Direction::VERTICAL);
+    list->setContentSize(Size(260, 400));
+    list->setInnerContainerSize(Size(260, 10 * 110));
+    list->setPosition(Vec2(40, 120));
+    for (int i = 0; i < 10; ++i) {
+        auto* b = ui::Button::create("ui_utility_select_off.png", "ui_utility_select_on.png", "ui_utility_select_dis.png",
+                                     ui::Widget::TextureResType::PLIST);
+        ASSERT_NE(b, nullptr);
+        b->setTitleText("Quest " + std::to_string(i + 1));
+        b->setTitleFontName("GenEiGothicM-SemiBold.ttf");
+        b->setTitleFontSize(26);
+        b->setPosition(Vec2(130, 10 * 110 - 55 - i * 110.f));
+        list->addChild(b);
+    }
+    list->jumpToPercentVertical(30);
+    scene->addChild(list);
+
+    // A page view of three coloured pages, on its second page.
+    auto* pages = ui::PageView::create();
+    pages->setContentSize(Size(300, 180));
+    pages->setPosition(Vec2(360, 340));
+    const Color3B colours[3] = {Color3B(200, 80, 80), Color3B(80, 160, 220), Color3B(120, 200, 90)};
+    for (const Color3B& c : colours) {
+        auto* page = ui::Layout::create();
+        page->setContentSize(Size(300, 180));
+        page->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+        page->setBackGroundColor(c);
+        pages->addPage(page);
+    }
+    pages->setCurrentPageIndex(1);
+    scene->addChild(pages);
+
+    auto* slider = ui::Slider::create("bar.png", "ball.png");
+    ASSERT_NE(slider, nullptr);
+    slider->loadProgressBarTexture("progress.png");
+    slider->setPercent(65);
+    slider->setPosition(Vec2(510, 240));
+    scene->addChild(slider);
+
+    auto* check = ui::CheckBox::create("box.png", "box_on.png", "cross.png", "box_off.png", "cross_off.png");
+    ASSERT_NE(check, nullptr);
+    check->setSelected(true);
+    check->setPosition(Vec2(510, 160));
+    scene->addChild(check);
+
+    // The skeleton swings its arm; its hand shows the sword instead of its default attachment.
+    SkeletonNode* hero = SkeletonNode::createWithJsonFile("hero.json", "hero.atlas", 4);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(hero->setAttachment("hand", "sword"));
+    ASSERT_NE(hero->setAnimation(0, "swing", true), nullptr);
+    hero->setPosition(Vec2(860, 260));
+    scene->addChild(hero);
+
+    h.run(scene);
+    h.step(20);
+    EXPECT_TRUE(h.screenshot("showcase_ui.png"));
+    EXPECT_TRUE(near(h.pixel(510, 400), Color4B(80, 160, 220, 255), 12)) << "the page view's second page";
+    EXPECT_TRUE(near(h.pixel(440, 240), Color4B(80, 200, 120, 255), 30)) << "the slider's progress left of the ball";
+    EXPECT_TRUE(near(h.pixel(860, 260), Color4B(255, 200, 60, 255), 40)) << "the skeleton's body";
+    EXPECT_TRUE(check->isSelected());
 
     SpriteFrameCache::destroyInstance();
     fs::remove_all(temp);

@@ -1,0 +1,239 @@
+#pragma once
+// The loading layer's test bench: a scratch host data folder, a local cloud folder (database.json and a
+// Package/ tree) made at test time, a small base-package manifest, archives packed with the test pass phrase,
+// and a loopback web server that serves the same cloud folder, with slow and stalling files on request.
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/testing/Harness.h"
+#include "game/app/LaunchConfig.h"
+#include "game/common/Sound.h"
+#include "game/data/CmUtil.h"
+#include "game/data/LayerLoading.h"
+#include "game/data/Package.h"
+#include "game/data/Playdata.h"
+#include "game/platform/Pif.h"
+#include "host/CloudApp.h"
+#include "tools/atcpack/ArchiveWriter.h"
+
+namespace loadingtest {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+/// A whole file as text; empty when it cannot be read.
+inline std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline const char* kPassPhrase = "LoadingTestPassPhrase0123456789a";
+
+/// Serves the cloud folder over loopback HTTP; one file may be slowed down or made to stall.
+class CloudServer {
+public:
+    explicit CloudServer(fs::path cloud) : cloud_(std::move(cloud)) {
+        server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~CloudServer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        released_.notify_all();
+        server_.stop();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    /// The path (below the root) that is sent in 1 KiB pieces, `pauseMs` apart; a negative pause stalls
+    /// after the first piece until the server ends.
+    void slowDown(const std::string& path, int pauseMs) {
+        std::lock_guard lock(mutex_);
+        slowPath_ = path;
+        pauseMs_ = pauseMs;
+    }
+
+private:
+    void serve(const httplib::Request& req, httplib::Response& res) {
+        const std::string path = req.matches[1];
+        if (path.find("..") != std::string::npos || !fs::is_regular_file(cloud_ / path)) {
+            res.status = 404;
+            return;
+        }
+        std::string body = fileText(cloud_ / path);
+        std::string slow;
+        int pause = 0;
+        {
+            std::lock_guard lock(mutex_);
+            slow = slowPath_;
+            pause = pauseMs_;
+        }
+        if (path != slow) {
+            res.set_content(body, "application/octet-stream");
+            return;
+        }
+        auto shared = std::make_shared<std::string>(std::move(body));
+        res.set_content_provider(shared->size(), "application/octet-stream",
+                                 [this, shared, pause](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     if (pause < 0 && offset > 0) {
+                                         std::unique_lock lock(mutex_);
+                                         released_.wait_for(lock, 30s, [this] { return stopping_; });
+                                         return false;
+                                     }
+                                     sink.write(shared->data() + offset, std::min<std::size_t>(length, 1024));
+                                     std::unique_lock lock(mutex_);
+                                     released_.wait_for(lock, std::chrono::milliseconds(std::max(pause, 0)),
+                                                        [this] { return stopping_; });
+                                     return !stopping_;
+                                 });
+    }
+
+    fs::path cloud_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool stopping_ = false;
+    std::string slowPath_;
+    int pauseMs_ = 0;
+};
+
+/// Host data folder, app assets, local cloud, director and the game's singletons, all per test.
+class LoadingFixture : public gametest::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        zr::LaunchConfig::get().archivePassPhrase = kPassPhrase;
+        cloud = root / "cloud";
+        fs::create_directories(cloud / "Package");
+        database = nlohmann::json::object();
+        database["appstate_and"] = {{"maintenance", 0}, {"version", {{"new", "1.0.0"}, {"forced", 0}}}};
+        database["packageversion"] = nlohmann::json::object();
+        writeDatabase();
+        harness = std::make_unique<engine::Harness>();
+        addFrames();
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath((root / "assets").string() + "/");
+        useCloud(fileOptions());
+        scene = engine::Scene::create();
+        harness->run(scene);
+    }
+    void TearDown() override {
+        host::cloud::App::destroyInstance();  // cancels and joins the transfers
+        zr::Package::destroyIns();
+        zr::Playdata::destroyIns();
+        zr::CmUtil::destroyIns();
+        zr::Sound::destroyIns();
+        harness.reset();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        HostFixture::TearDown();
+    }
+
+    host::cloud::AppOptions fileOptions() const {
+        host::cloud::AppOptions o;
+        o.databaseUrl = "file://" + (cloud / "database.json").string();
+        o.storageUrl = "file://" + cloud.string();
+        return o;
+    }
+    host::cloud::AppOptions httpOptions(const CloudServer& server) const {
+        host::cloud::AppOptions o;
+        o.databaseUrl = server.url() + "/database.json";
+        o.storageUrl = server.url();
+        o.connectTimeoutMs = 2000;
+        o.stallTimeoutMs = 60000;  // the game's own rule ends a stalled transfer first
+        return o;
+    }
+    void useCloud(const host::cloud::AppOptions& options) { host::cloud::App::create(options); }
+
+    // The frames the download window names, so that its stop button has a size to be pressed.
+    static void addFrames() {
+        std::vector<uint8_t> pixels(static_cast<size_t>(64 * 64 * 4), 255);
+        engine::Texture2D* texture = engine::Texture2D::createWithPixels(pixels.data(), 64, 64);
+        auto* cache = engine::SpriteFrameCache::getInstance();
+        for (const char* name : {"ui_utility_window_detail.png", "ui_utility_window_dl.png", "ui_utility_gauge_dl1.png",
+                                 "ui_utility_gauge_dl2.png", "ui_utility_select_off.png", "ui_utility_select_on.png",
+                                 "ui_utility_select_dis.png"}) {
+            cache->addSpriteFrame(engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 60, 40)), name);
+        }
+    }
+
+    /// The manifest of the base package, in the app's own download folder; search paths set afresh.
+    void writeManifest(const std::string& body) {
+        writeText(root / "assets/Local/Download/dl_setup_no1.xml",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root no=\"1\">" + body + "</root>\n");
+        zr::CmUtil::getIns()->setSearchPath();
+    }
+    /// An archive holding one record document.
+    static std::string archive(const std::string& xml) {
+        atcpack::PackOptions o;
+        o.passPhrase = kPassPhrase;
+        return atcpack::packArchive({atcpack::PackEntry{"record.xml", xml}}, o);
+    }
+    /// Puts a file into the cloud under package number `no` at `version` (0: not listed).
+    void publish(const std::string& relative, const std::string& bytes, uint32_t no, uint32_t version) {
+        writeText(cloud / "Package" / relative, bytes);
+        if (no != 0) {
+            database["packageversion"][std::to_string(no)] = {{"name", fs::path(relative).filename().string()},
+                                                              {"version", version}};
+        }
+        writeDatabase();
+    }
+    void writeDatabase() { writeText(cloud / "database.json", database.dump(2)); }
+
+    fs::path appStorage() const { return fs::path(zr_pif::Pif::getIns()->getASPath()); }
+    fs::path local(const std::string& relative) const { return appStorage() / "Package" / relative; }
+
+    /// Runs one layer until it reports (or `limit` frames pass); each frame gives the cloud threads a moment.
+    std::vector<int> run(zr::ELayerLoading kind, const zr::SVariables* variables = nullptr, int limit = 3000,
+                         const std::function<void(int frame)>& eachFrame = nullptr) {
+        std::vector<int> results;
+        zr::LayerLoading* layer =
+            zr::LayerLoading::createLayer(kind, [&](zr::ELayerLoadingResult r) { results.push_back(r); }, variables);
+        scene->addChild(layer);
+        for (int frame = 0; frame < limit && results.empty(); ++frame) {
+            harness->step();
+            if (eachFrame && results.empty()) eachFrame(frame);
+            std::this_thread::sleep_for(200us);
+        }
+        harness->step(3);
+        return results;
+    }
+
+    /// The download window of the running loading layer, or null.
+    engine::Node* window() const {
+        engine::Node* layer = scene->getChildByTag(12001);
+        return layer ? layer->getChildByTag(12004) : nullptr;
+    }
+
+    fs::path cloud;
+    nlohmann::json database;
+    std::unique_ptr<engine::Harness> harness;
+    engine::Scene* scene = nullptr;
+};
+
+}  // namespace loadingtest
