@@ -34,6 +34,15 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "engine/media/TextureContainer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/text/FontAtlasCache.h"
+#include "engine/render/TextureCache.h"
+#include "game/common/LabelAttributedBMFont.h"
+#include "game/common/LayerGauge.h"
+#include "host/DefaultSecrets.h"
+#include "tests/common/PixelAssert.h"
+#include <filesystem>
 
 namespace {
 using engine::Vec2;
@@ -76,6 +85,7 @@ protected:
         zr::Sound::destroyIns();
         harness.reset();
         engine::SpriteFrameCache::destroyInstance();
+        engine::FileUtils::destroyInstance();
         HostFixture::TearDown();
         engine::setLogLevel(engine::LogLevel::Debug);
     }
@@ -456,6 +466,84 @@ TEST_F(DialogTest, DebugButtonOpensTheDeveloperMenuOrClosesItsLayerAndSaves) {
     zr::setPlaydataRecords(nullptr);
     engine::UserDefault::destroyInstance();
     zr::CmUtil::destroyIns();
+}
+
+// The built sample content (the test binary depends on the content target).
+std::filesystem::path sampleAssets() { return TOLVARN_ASSETS_DIR; }
+
+using testsupport::near;
+
+TEST_F(DialogTest, ScreenshotOfTheDialogsOnTheSampleContent) {
+    const std::filesystem::path assets = sampleAssets();
+    ASSERT_TRUE(std::filesystem::exists(assets / "Local/UI/Utility/ui_utility.plist")) << "build the content first";
+    engine::SpriteFrameCache::destroyInstance();  // the plain frames of the other tests give way to the sheet
+    const auto& key = host::kDefaultTextureKey;
+    engine::TextureContainer::setKey(key[0], key[1], key[2], key[3]);
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {(assets / "Local/UI/Utility").string(), (assets / "Font").string()});
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_utility.plist"));
+
+    scene->addChild(engine::LayerColor::create(engine::Color4B(40, 48, 72, 255)));
+
+    engine::Vector<engine::Node> rows;
+    for (const char* name : {"Potion", "Ether", "Shield", "Boost", "Bomb"}) {
+        engine::Label* row = engine::Label::createWithTTF(name, "rounded-mplus-1m-medium.ttf", 32);
+        row->setTextColor(engine::Color4B(30, 30, 60, 255));
+        row->setAnchorPoint(engine::Vec2(0, 0.5f));
+        rows.pushBack(row);
+    }
+    zr::LayerListSelect* chooser = zr::LayerListSelect::createLayer(rows, {}, "ui_cm_list_2", Vec2(220, 300), false);
+    ASSERT_NE(chooser, nullptr);
+    scene->addChild(chooser);
+
+    LayerMsgWindow* window = LayerMsgWindow::createLayer("The network cannot be reached.\nTry again?", {},
+                                                         zr::ELayerMsgWindow::YesNo, false,
+                                                         engine::TextHAlignment::CENTER, Vec2(760, 470));
+    ASSERT_NE(window, nullptr);
+    window->getChildByTag(LayerMsgWindow::kTagWindow)->setScale(0.75f);
+    scene->addChild(window);
+
+    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName("ui_utility_window_dl.png", engine::Rect(10, 10, 30, 30));
+    auto* bar = engine::Scale9Sprite::createWithSpriteFrameName("ui_utility_gauge_dl1.png", engine::Rect(10, 10, 30, 30));
+    ASSERT_TRUE(frame && bar);
+    frame->setContentSize(engine::Size(60, 300));
+    frame->setAnchorPoint(engine::Vec2(0.5f, 0));
+    frame->setPosition(Vec2(1090, 160));
+    zr::LayerGauge* gauge = zr::LayerGauge::createLayer(frame, bar, 60, 100, zr::EDirection::Up, zr::ESoundSeNone,
+                                                        zr::ESoundSeNone, 17001);
+    ASSERT_NE(gauge, nullptr);
+    gauge->setGaugeColor(engine::Color3B(0, 170, 255));
+    gauge->setStriped(true);
+    gauge->setBorderline(0.3f);
+    scene->addChild(gauge);
+
+    LabelAttributedBMFont* typing = LabelAttributedBMFont::createWithBMFont(
+        "font_main.fnt", std::vector<std::string>{"Gold 1234 and a new part were found on the planet.", "Next page"},
+        engine::TextHAlignment::LEFT, 560, Vec2());
+    ASSERT_NE(typing, nullptr);
+    typing->setAnchorPoint(engine::Vec2(0, 1));
+    typing->setPosition(Vec2(470, 215));
+    typing->setDispCycle(1);
+    scene->addChild(typing);
+    typing->start();
+
+    harness->step(20);
+    EXPECT_GT(typing->getString().size(), 5u);
+    EXPECT_FALSE(typing->getIsAllCharDisplayed()) << "mid-page";
+    harness->step(1, true);
+    EXPECT_TRUE(harness->screenshot("dialogs.png"));
+
+    EXPECT_TRUE(near(harness->pixel(760, 560), engine::Color4B(0x0a, 0x0a, 0x14, 255), 40)) << "message window";
+    EXPECT_TRUE(near(harness->pixel(230, 60), engine::Color4B(0xf2, 0xf4, 0xfa, 255), 40)) << "chooser window";
+    const engine::Node* yes = dynamic_cast<LayerYesNo*>(window->getChildByTag(LayerYesNo::kTagLayer))
+                                  ->getChildByTag(LayerYesNo::kTagBar)->getChildByTag(LayerYesNo::kTagYes);
+    const Vec2 yesAt = centreOf(const_cast<engine::Node*>(yes));
+    EXPECT_TRUE(near(harness->pixel(yesAt.x - 80, yesAt.y - 30), engine::Color4B(0x2f, 0xa8, 0x4f, 255), 40)) << "yes";
+    EXPECT_TRUE(near(harness->pixel(1090, 310), engine::Color4B(200, 200, 200, 255), 30)) << "the grey middle stripe";
+    EXPECT_TRUE(near(harness->pixel(1090, 250), engine::Color4B(255, 0, 0, 255), 30)) << "the borderline at 30 %";
+
+    engine::FontAtlasCache::purge();
+    engine::TextureCache::destroyInstance();
 }
 
 }  // namespace

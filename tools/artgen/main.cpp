@@ -85,14 +85,14 @@ std::optional<std::vector<sheetpack::Image>> drawAll(const Arguments& a) {
     }
     artgen::FontFile font(a.font);
     std::vector<sheetpack::Image> images;
-    for (const artgen::FrameSpec& spec : *specs) {
-        if (!spec.caption.empty() && a.font.empty()) {
-            fail(a.description + ":" + std::to_string(spec.line) + ": a caption needs --font");
+    for (const artgen::FrameSpec& frame : *specs) {
+        if (!frame.caption.empty() && a.font.empty()) {
+            fail(a.description + ":" + std::to_string(frame.line) + ": a caption needs --font");
             return std::nullopt;
         }
-        images.push_back(artgen::paintFrame(spec, font, error));
+        images.push_back(artgen::paintFrame(frame, font, error));
         if (!error.empty()) {
-            fail(a.description + ":" + std::to_string(spec.line) + ": " + error);
+            fail(a.description + ":" + std::to_string(frame.line) + ": " + error);
             return std::nullopt;
         }
     }
