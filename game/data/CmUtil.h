@@ -7,7 +7,8 @@
 //  - download manifests                                          CmUtilDLSetup.cpp
 //  - menu column, flick test and debug button                    CmUtilUi.cpp
 //  - coin throw and effect routines                              CmUtilEffect.cpp
-// The banner rule and the battle formulas join as further sections of this class.
+//  - the banner rule                                              CmUtilBanner.cpp
+// The battle formulas join as a further section of this class.
 //
 // Game data: one record per file, found by kind and number, read once from the XML document in entry 0
 // of an encrypted archive and cached for the rest of the run (records are asked for every frame).
@@ -336,6 +337,13 @@ public:
     void runMove(engine::Node* node, EMove move);
     /// Does nothing (nothing in the game calls it).
     void editGold();
+
+    // ---- Banner rule (CmUtilBanner.cpp) ---------------------------------------------------------
+
+    /// Shows the banner once the player has cleared quest 3; nothing before (or before the save data exists).
+    void showAdBanner();
+    /// Hides the banner under the same condition as showAdBanner.
+    void hideAdBanner();
 
 private:
     CmUtil();

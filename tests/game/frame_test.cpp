@@ -453,6 +453,36 @@ TEST_F(AdMobTest, ShowsOnceHidesOnlyWhatIsShownAndCountsTaps) {
     EXPECT_EQ(ad()->getBannerTouchCnt(), 0);
 }
 
+// Screens show and hide the banner only through the rule: past quest 3, and never by creating the save data.
+TEST_F(AdMobTest, BannerRuleWaitsForQuestThreeAndNeverCreatesTheSaveData) {
+    setUpBanner();
+    zr::CmUtil* cm = zr::CmUtil::getIns();
+    cm->showAdBanner();
+    EXPECT_FALSE(Playdata::existIns());
+    EXPECT_FALSE(ad()->isAdMobBanner(0));
+
+    zr::SPlaydataRecords records;
+    records.levelTable = [] { return std::vector<uint32_t>{0, 10}; };
+    records.questCount = [] { return 3u; };
+    records.questStartState = [](uint32_t) { return zr::EQuestState::Enable; };
+    records.questMaxStamina = [](uint32_t) { return 100u; };
+    records.weaponSlots = [](uint32_t) { return 1u; };
+    records.armorSlots = [](uint32_t) { return 1u; };
+    zr::setPlaydataRecords(&records);
+    Playdata* save = Playdata::getIns();
+    cm->showAdBanner();
+    EXPECT_FALSE(ad()->isAdMobBanner(0)) << "quest 3 not cleared yet";
+    save->addQuestClear(3);
+    cm->showAdBanner();
+    EXPECT_TRUE(ad()->isAdMobBanner(0));
+    cm->hideAdBanner();
+    EXPECT_FALSE(ad()->isAdMobBanner(0));
+
+    Playdata::destroyIns();
+    zr::setPlaydataRecords(nullptr);
+    zr::CmUtil::destroyIns();
+}
+
 TEST_F(AdMobTest, FailedOrOutdatedSetUpLeavesTheBannerUnusable) {
     // The SDK was never initialised: the set-up fails and nothing shows or counts.
     ad()->initAdMobBanner(0);
