@@ -191,6 +191,7 @@ private:
     bool moveUnreadableAside(const std::vector<uint8_t>& bytes);
 
     bool inStepWithFile = false;  // loaded from the save file or written to it since
+    bool fileChecked = false;     // load() has looked at the device's save file, or this object wrote it
     bool saveBlocked = false;     // an unreadable save could not be kept aside: never write over it
 };
 

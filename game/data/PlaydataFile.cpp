@@ -145,9 +145,19 @@ void Playdata::save(bool force) {
         engine::logError(kTag, "not saved: the unreadable save file could not be kept aside");
         return;
     }
+    zr_pif::Pif* pif = zr_pif::Pif::getIns();
+    if (!fileChecked) {
+        // An object made before the title loaded the save holds new-game defaults: it must never replace
+        // the player's progress. It may write only where there is no save file yet.
+        Bytes existing;
+        pif->readFile(kSaveFile, existing, true);
+        if (!existing.empty()) {
+            engine::logWarn(kTag, "not saved: the save file on the device has not been loaded yet");
+            return;
+        }
+    }
     const std::string xml = engine::Plist::toXml(Value(buildRoot(pdata)));
     const Bytes built(xml.begin(), xml.end());
-    zr_pif::Pif* pif = zr_pif::Pif::getIns();
     bool written = !xml.empty() && engine::FileUtils::getInstance()->writeStringToFile(xml, writablePath(kTempFile));
     if (written) {
         Bytes staged;
@@ -168,12 +178,14 @@ void Playdata::save(bool force) {
     }
     dirty = false;
     inStepWithFile = true;
+    fileChecked = true;
 }
 
 void Playdata::load() {
     zr_pif::Pif* pif = zr_pif::Pif::getIns();
     Bytes bytes;
     pif->readFile(kSaveFile, bytes, true);
+    fileChecked = true;
     if (bytes.empty()) return;  // no save yet: the defaults stay
 
     // The file passes through the temporary copy in the writable folder; should that folder not be the

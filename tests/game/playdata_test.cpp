@@ -389,6 +389,25 @@ TEST_F(PlaydataTest, FailedWriteKeepsTheDataDirtyAndTheOldFile) {
     EXPECT_EQ(reload()->getPdata().gold, 10);
 }
 
+// A save-data object made before the title loaded the file (a scene exit, the background) holds new-game
+// defaults; saving it must never replace the player's progress.
+TEST_F(PlaydataTest, DefaultsMadeBeforeTheLoadNeverReplaceTheSave) {
+    pd()->addGold(700);
+    pd()->save(false);  // no file yet: a new game may write it
+    const std::string progress = readText(saveFile());
+
+    Playdata::destroyIns();
+    pd()->addGold(1);  // an early object with defaults
+    pd()->save(true);
+    EXPECT_EQ(readText(saveFile()), progress);
+    EXPECT_TRUE(pd()->isDirty());
+
+    EXPECT_EQ(reload()->getPdata().gold, 700);
+    pd()->addGold(1);
+    pd()->save(false);  // loaded: saves as usual
+    EXPECT_EQ(reload()->getPdata().gold, 701);
+}
+
 TEST_F(PlaydataTest, UnreadableSaveIsKeptAside) {
     pd()->addGold(500);
     pd()->save(false);
