@@ -75,6 +75,11 @@ int Application::run(const RunOptions& options) {
     };
 
     if (options.headless) {
+        // Frames are paced at 1/60 s of real time: the game's downloads, audio and time-outs run on real
+        // threads and clocks, and an unpaced loop would let 30 s of frames pass before a file arrives.
+        using steady = std::chrono::steady_clock;
+        const auto step = std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(Director::kFrameDelta));
+        auto due = steady::now();
         while (!director->isEnding() && (options.frames < 0 || static_cast<int64_t>(director->getTotalFrames()) < options.frames)) {
             if (!director->isAnimating()) {
                 // A stopped loop in a headless run would never resume on its own.
@@ -82,6 +87,8 @@ int Application::run(const RunOptions& options) {
                 break;
             }
             runFrame(false);
+            due += step;
+            std::this_thread::sleep_until(due);
         }
         return exitCode;
     }
