@@ -241,6 +241,14 @@ TEST(Showcase, WidgetsAndAnAnimatedSkeleton) {
     hero->setPosition(Vec2(860, 260));
     scene->addChild(hero);
 
+    // Hero 1 of the sample cloud, as the battle will load it.
+    FileUtils::getInstance()->addSearchPath(assets + "/../cloud/Package/Character/Hero");
+    SkeletonNode* sample = SkeletonNode::createWithJsonFile("hero_no1.json", "hero_no1.atlas");
+    ASSERT_NE(sample, nullptr);
+    EXPECT_NE(sample->setAnimation(0, "idle", true), nullptr);
+    sample->setPosition(Vec2(1000, 400));
+    scene->addChild(sample);
+
     h.run(scene);
     h.step(20);
     EXPECT_TRUE(h.screenshot("showcase_ui.png"));

@@ -189,6 +189,37 @@ if(EXISTS ${texture_art})
   list(APPEND content_outputs ${texture_outputs})
 endif()
 
+# ---- Skeletons: JSON and atlas copied, the page drawn from its art file -----------------------------
+# content/skeleton/<name>.json, .atlas and .art go to the package folder of their kind (hero_no* -> Character/Hero).
+file(GLOB skeleton_sources CONFIGURE_DEPENDS ${content_src}/skeleton/*.json)
+foreach(src IN LISTS skeleton_sources)
+  get_filename_component(name ${src} NAME_WE)
+  if(name MATCHES "^hero_no")
+    set(folder Character/Hero)
+  elseif(name MATCHES "^enemy_no")
+    set(folder Character/Enemy)
+  elseif(name MATCHES "^obj_no")
+    set(folder Character/Obj)
+  else()
+    set(folder Item/Option)
+  endif()
+  foreach(ext json atlas)
+    add_custom_command(OUTPUT ${package}/${folder}/${name}.${ext}
+      COMMAND contentbuild copy ${content_src}/skeleton/${name}.${ext} ${package}/${folder}/${name}.${ext}
+      DEPENDS ${content_src}/skeleton/${name}.${ext} contentbuild
+      COMMENT "content: ${folder}/${name}.${ext}" VERBATIM)
+    list(APPEND package_outputs ${package}/${folder}/${name}.${ext})
+  endforeach()
+  # The page's version follows its description (a redrawn PNG need not be byte-identical).
+  add_custom_command(OUTPUT ${package}/${folder}/${name}.png ${hashes}/${folder}/${name}.png.hash
+    COMMAND artgen frames ${content_src}/skeleton/${name}.art -o ${package}/${folder} --font ${art_font}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${hashes}/${folder}
+    COMMAND contentbuild hash ${hashes}/${folder}/${name}.png.hash ${content_src}/skeleton/${name}.art ${art_font}
+    DEPENDS ${content_src}/skeleton/${name}.art ${art_font} artgen contentbuild
+    COMMENT "content: ${folder}/${name}.png" VERBATIM)
+  list(APPEND package_outputs ${package}/${folder}/${name}.png)
+endforeach()
+
 # ---- Download manifests ----------------------------------------------------------------------------
 file(GLOB manifest_sources CONFIGURE_DEPENDS ${content_src}/download/*.xml)
 foreach(src IN LISTS manifest_sources)
