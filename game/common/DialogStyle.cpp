@@ -25,4 +25,17 @@ void runOpen(engine::Node* window, bool heightOnly) {
     window->runAction(engine::EaseBounceOut::create(engine::ScaleTo::create(kAnimeTime, 1.0f)));
 }
 
+void runClose(engine::Node* layer, engine::Node* window, bool animate, engine::ActionInterval* shrink,
+              const std::function<void()>& done) {
+    if (!animate || !window || !shrink) {
+        if (done) done();
+        layer->removeFromParent();
+        return;
+    }
+    window->runAction(engine::Sequence::create(shrink, engine::CallFunc::create([layer, done] {
+        if (done) done();
+        layer->removeFromParent();
+    })));
+}
+
 }  // namespace zr::dialog

@@ -8,7 +8,10 @@
 
 #include "engine/math/Size.h"
 
+#include <functional>
+
 namespace engine {
+class ActionInterval;
 class Node;
 class Scale9Sprite;
 }  // namespace engine
@@ -32,5 +35,9 @@ std::string fontOrSystem(const std::string& fontFile);
 engine::Scale9Sprite* makeWindow(const std::string& frameName, const engine::Size& size);
 /// Opening: scale the window from 0 (or only its height from 0) to 1 with a bounce-out.
 void runOpen(engine::Node* window, bool heightOnly);
+/// Closing: runs shrink on the window, then done, then removes layer; without animate (or a window) both at
+/// once. The layer may be removed from inside its own button handler: the engine keeps it alive meanwhile.
+void runClose(engine::Node* layer, engine::Node* window, bool animate, engine::ActionInterval* shrink,
+              const std::function<void()>& done);
 
 }  // namespace zr::dialog

@@ -197,10 +197,6 @@ void LayerGauge::draw(engine::Renderer& renderer, const engine::Mat4& transform)
         lines->drawSegment(line.from, line.to, line.width / 2, engine::Color4F(line.color));
 }
 
-void LayerGauge::onEnter() { LayerBase::onEnter(); }
-
-void LayerGauge::onExit() { LayerBase::onExit(); }
-
 void LayerGauge::update(float dt) {
     LayerBase::update(dt);
     if (seq == 1) seqChange(dt);

@@ -81,8 +81,6 @@ public:
     /// Sequence 1: step 0 takes the next target, step 1 plays its steps.
     void seqChange(float dt);
 
-    void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
     void draw(engine::Renderer& renderer, const engine::Mat4& transform) override;
 

@@ -128,25 +128,12 @@ void LayerListSelect::freeAllBtn() {
 
 void LayerListSelect::removeLayer(const std::function<void()>& done) {
     engine::Node* window = getChildByTag(kTagWindow);
-    if (!animate || !window) {
-        if (done) done();
-        removeFromParent();
-        return;
-    }
-    window->runAction(engine::Sequence::create(
-        engine::EaseBounceOut::create(engine::ScaleTo::create(dialog::kAnimeTime, 1.0f, 0.0f)),
-        engine::CallFunc::create([this, done] {
-            if (done) done();
-            removeFromParent();
-        })));
-    Sound::getIns()->play(ESoundSe(25), false);
+    if (animate && window) Sound::getIns()->play(ESoundSe(25), false);
+    dialog::runClose(this, window, animate,
+                     engine::EaseBounceOut::create(engine::ScaleTo::create(dialog::kAnimeTime, 1.0f, 0.0f)), done);
 }
 
 void LayerListSelect::seqInit(float) { step = -1; }
-
-void LayerListSelect::onEnter() { LayerBase::onEnter(); }
-
-void LayerListSelect::onExit() { LayerBase::onExit(); }
 
 void LayerListSelect::update(float dt) {
     LayerBase::update(dt);

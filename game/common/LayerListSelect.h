@@ -42,8 +42,6 @@ public:
     /// The selected row button, or null.
     engine::ui::Button* getSelected() const { return selected; }
 
-    void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
 
     /// Node tags of the chooser.

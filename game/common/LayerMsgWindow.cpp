@@ -90,10 +90,6 @@ void LayerMsgWindow::setTitleSize(float yesSize, float noSize) {
 
 void LayerMsgWindow::seqInit(float) { step = -1; }
 
-void LayerMsgWindow::onEnter() { LayerBase::onEnter(); }
-
-void LayerMsgWindow::onExit() { LayerBase::onExit(); }
-
 void LayerMsgWindow::update(float dt) {
     LayerBase::update(dt);
     if (seq == 0) seqInit(dt);

@@ -33,8 +33,6 @@ public:
     /// Sequence 0: nothing to do but wait.
     void seqInit(float dt);
 
-    void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
 
     /// Node tags of the window.

@@ -46,25 +46,12 @@ bool LayerSummary::init(const std::string& text, bool animated, engine::Vec2 pos
 
 void LayerSummary::removeLayer(const std::function<void()>& done) {
     engine::Node* window = getChildByTag(kTagWindow);
-    if (!animate || !window) {
-        if (done) done();
-        removeFromParent();
-        return;
-    }
-    window->runAction(engine::Sequence::create(
-        engine::EaseBounceOut::create(engine::ScaleTo::create(dialog::kAnimeTime, 0.0f)),
-        engine::CallFunc::create([this, done] {
-            if (done) done();
-            removeFromParent();
-        })));
-    Sound::getIns()->play(ESoundSe(25), false);
+    if (animate && window) Sound::getIns()->play(ESoundSe(25), false);
+    dialog::runClose(this, window, animate,
+                     engine::EaseBounceOut::create(engine::ScaleTo::create(dialog::kAnimeTime, 0.0f)), done);
 }
 
 void LayerSummary::seqInit(float) { step = -1; }
-
-void LayerSummary::onEnter() { LayerBase::onEnter(); }
-
-void LayerSummary::onExit() { LayerBase::onExit(); }
 
 void LayerSummary::update(float dt) {
     LayerBase::update(dt);

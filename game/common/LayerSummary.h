@@ -22,8 +22,6 @@ public:
     /// Sequence 0: nothing to do but wait.
     void seqInit(float dt);
 
-    void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
 
     /// Node tags of the box.

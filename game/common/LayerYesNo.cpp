@@ -87,17 +87,10 @@ void LayerYesNo::onPress(bool answer) {
     for (int tag : {kTagYes, kTagNo})
         if (auto* button = dynamic_cast<Button*>(bar->getChildByTag(tag))) button->setEnabled(false);
     Sound::getIns()->play(answer ? ESoundSe(2) : ESoundSe(3), false);
-    if (!animate) {
-        if (callback) callback(answer);
-        removeFromParent();
-        return;
-    }
-    bar->runAction(engine::Sequence::create(
-        engine::EaseBounceIn::create(engine::ScaleTo::create(dialog::kAnimeTime, 0.0f)),
-        engine::CallFunc::create([this, answer] {
-            if (callback) callback(answer);
-            removeFromParent();
-        })));
+    dialog::runClose(this, bar, animate, engine::EaseBounceIn::create(engine::ScaleTo::create(dialog::kAnimeTime, 0.0f)),
+                     [this, answer] {
+                         if (callback) callback(answer);
+                     });
 }
 
 void LayerYesNo::setTitle(const std::string& yesTitle, const std::string& noTitle) {
@@ -124,10 +117,6 @@ void LayerYesNo::disableSwallowTouches() {
 }
 
 void LayerYesNo::seqInit(float) { step = -1; }
-
-void LayerYesNo::onEnter() { LayerBase::onEnter(); }
-
-void LayerYesNo::onExit() { LayerBase::onExit(); }
 
 void LayerYesNo::update(float dt) {
     LayerBase::update(dt);
