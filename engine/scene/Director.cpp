@@ -11,6 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/StatsOverlay.h"
+#include "engine/skeleton/SkeletonDataCache.h"
+#include "engine/text/FontAtlasCache.h"
 
 namespace engine {
 namespace {
@@ -209,6 +211,9 @@ void Director::drawScene(bool present) {
 void Director::purgeCachedData() {
     // Frames first: a texture held only by unused frames must go in the same purge.
     if (SpriteFrameCache* frames = SpriteFrameCache::peekInstance()) frames->removeUnusedSpriteFrames();
+    // Glyph atlases and skeleton data hold page textures too; drop them before the textures go.
+    FontAtlasCache::purge();
+    SkeletonDataCache::getInstance()->removeUnused();
     for (auto& fn : purgers_) fn();
 }
 

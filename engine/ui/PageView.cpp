@@ -52,8 +52,11 @@ void PageView::insertPage(Widget* page, int index) {
 void PageView::removePage(Widget* page) {
     if (!page || !pages_.contains(page)) return;
     RefPtr<Widget> keep(page);
+    const int index = static_cast<int>(pages_.indexOf(page));
     pages_.eraseObject(page);
     page->removeFromParent();
+    // Removing a page before the shown one keeps showing the same page, as inserting does.
+    if (index < current_) --current_;
     current_ = pages_.empty() ? -1 : std::min(current_, static_cast<int>(pages_.size()) - 1);
     layoutPages();
 }

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakRef.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/BMFontParser.h"
@@ -227,6 +230,20 @@ TEST_F(LabelTest, BitmapFontPlacesGlyphsWithKerningAndScale) {
     label->setBMFontSize(16);
     EXPECT_EQ(label->getContentSize(), Size(60, 20));
     EXPECT_FLOAT_EQ(label->getLetter(1)->getQuadRect().getMinX(), 16);
+}
+
+TEST_F(LabelTest, DirectorPurgeDropsAnAtlasOnceNoLabelHoldsIt) {
+    Scene* scene = start();
+    Label* label = Label::createWithBMFont("fonts/tiny.fnt", "AV");
+    ASSERT_NE(label, nullptr);
+    scene->addChild(label);
+    WeakRef<FontAtlas> atlas(label->getFontAtlas());
+    AutoreleasePool::current().drain();
+    Director::getInstance()->purgeCachedData();
+    EXPECT_TRUE(atlas.get());
+    label->removeFromParent();
+    AutoreleasePool::current().drain();
+    EXPECT_FALSE(atlas.get());
 }
 
 TEST_F(LabelTest, BitmapFontWrapsAtTheMaximumLineWidth) {

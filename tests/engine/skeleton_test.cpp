@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/WeakRef.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/Atlas.h"
@@ -352,6 +355,26 @@ TEST_F(SkeletonTest, DataIsSharedThroughTheCache) {
     SkeletonNode* b = hero();
     EXPECT_EQ(a->getSkeletonData(), b->getSkeletonData());
     EXPECT_EQ(SkeletonDataCache::getInstance()->size(), 1u);
+}
+
+TEST_F(SkeletonTest, DirectorPurgeFreesDataAndPagesOnlyOnceNoNodeHoldsThem) {
+    SkeletonNode* node = hero();
+    scene_->addChild(node);
+    WeakRef<SkeletonData> data(node->getSkeletonData());
+    WeakRef<Texture2D> page(data->getAtlas()->getPageTexture(0));
+    ASSERT_TRUE(page.get());
+    AutoreleasePool::current().drain();
+
+    Director::getInstance()->purgeCachedData();
+    EXPECT_TRUE(data.get());
+    EXPECT_TRUE(page.get());
+
+    node->removeFromParent();
+    AutoreleasePool::current().drain();
+    Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(SkeletonDataCache::getInstance()->size(), 0u);
+    EXPECT_FALSE(data.get());
+    EXPECT_FALSE(page.get());
 }
 
 }  // namespace

@@ -288,6 +288,29 @@ TEST_F(WidgetsTest, PageViewTurnsOnAFlickAndSnapsBackOnASlowDrag) {
     EXPECT_FLOAT_EQ(pages->getInnerContainerPosition().x, -600);
 }
 
+TEST_F(WidgetsTest, PageViewKeepsShowingItsPageWhenEarlierPagesComeAndGo) {
+    PageView* pages = PageView::create();
+    pages->setContentSize(Size(300, 200));
+    scene_->addChild(pages);
+    Layout* page[3] = {Layout::create(), Layout::create(), Layout::create()};
+    for (Layout* p : page) pages->addPage(p);
+    pages->setCurrentPageIndex(1);
+
+    pages->removePage(page[0]);
+    EXPECT_EQ(pages->getItem(pages->getCurrentPageIndex()), page[1]);
+    EXPECT_FLOAT_EQ(pages->getInnerContainerPosition().x, 0);
+    pages->insertPage(page[0], 0);
+    EXPECT_EQ(pages->getItem(pages->getCurrentPageIndex()), page[1]);
+    EXPECT_FLOAT_EQ(pages->getInnerContainerPosition().x, -300);
+
+    // Removing the shown last page shows the one before it.
+    pages->setCurrentPageIndex(2);
+    pages->removePageAtIndex(2);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1);
+    pages->removeAllPages();
+    EXPECT_EQ(pages->getCurrentPageIndex(), -1);
+}
+
 // --- Slider and check box --------------------------------------------------------------
 
 TEST_F(WidgetsTest, SliderReportsPercentsWhileDragged) {
