@@ -10,7 +10,7 @@ deps:
 
 build: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target tolvarn3
 
 run: build
 	./build/release/tolvarn3 $(RUN_ARGS)
@@ -26,6 +26,7 @@ fuzz: deps
 	scripts/fuzz-smoke.sh
 
 bench: build
+	cmake --build --preset release -j $(JOBS) --target bench_engine bench_archive
 	./build/release/bench/bench_engine
 	./build/release/bench/bench_archive
 
