@@ -173,6 +173,8 @@ private:
     // One frame of the shared download chain (sign-in, versions, transfers); true when the current pass has
     // fetched its last file and the kind must decide what comes next.
     bool stepDownloadChain(float dt, bool test = false);
+    // Steps the one pass of a single-pass kind (quest, shop, reward); step 100 once it has ended.
+    void stepSinglePass(float dt);
     // Ends the layer with "no network" when a wait made no progress for too long; true when it did.
     bool endWhenStalled(float dt);
     void finishEnd(ELayerLoadingResult r);

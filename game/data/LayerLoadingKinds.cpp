@@ -222,11 +222,7 @@ void LayerLoading::seqQuest(float dt) {
         default:
             break;
     }
-    if (stepDownloadChain(dt)) {
-        ++dlPhase;
-        clearDLInfo();
-        step = 100;
-    }
+    stepSinglePass(dt);
 }
 
 void LayerLoading::seqShop(float dt) {
@@ -265,11 +261,7 @@ void LayerLoading::seqShop(float dt) {
         default:
             break;
     }
-    if (stepDownloadChain(dt)) {
-        ++dlPhase;
-        clearDLInfo();
-        step = 100;
-    }
+    stepSinglePass(dt);
 }
 
 void LayerLoading::seqResult(float dt) {
@@ -293,6 +285,10 @@ void LayerLoading::seqResult(float dt) {
         default:
             break;
     }
+    stepSinglePass(dt);
+}
+
+void LayerLoading::stepSinglePass(float dt) {
     if (stepDownloadChain(dt)) {
         ++dlPhase;
         clearDLInfo();
