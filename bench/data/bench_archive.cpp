@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "game/data/ATCUnlocker.h"
+#include "game/data/archive/ATCUnlocker.h"
 #include "tools/atcpack/ArchiveWriter.h"
 
 namespace {

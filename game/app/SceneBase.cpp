@@ -4,8 +4,8 @@
 #include "engine/input/EventListenerTouch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
-#include "game/data/Package.h"
-#include "game/data/Playdata.h"
+#include "game/data/loading/Package.h"
+#include "game/data/save/Playdata.h"
 
 namespace zr {
 

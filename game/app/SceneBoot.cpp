@@ -5,9 +5,9 @@
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/battle/SceneGame.h"
-#include "game/data/CmUtil.h"
-#include "game/data/Playdata.h"
-#include "game/scenes/SceneTitle.h"
+#include "game/data/records/CmUtil.h"
+#include "game/data/save/Playdata.h"
+#include "game/scenes/title/SceneTitle.h"
 
 namespace zr {
 

@@ -7,7 +7,7 @@
 
 #include "game/app/SceneBase.h"
 #include "game/battle/SGame.h"
-#include "game/data/SDataQuest.h"
+#include "game/data/records/SDataQuest.h"
 
 namespace zr {
 

@@ -9,7 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/actors/Char.h"
 #include "game/common/Util.h"
-#include "game/data/CmUtil.h"
+#include "game/data/records/CmUtil.h"
 
 namespace zr {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/common/DialogStyle.h"
-#include "game/data/CmUtil.h"
-#include "game/data/Playdata.h"
+#include "game/data/records/CmUtil.h"
+#include "game/data/save/Playdata.h"
 #include "game/debug/Debug.h"
 
 namespace zr {

@@ -10,7 +10,7 @@
 #include "engine/files/FileUtils.h"
 #include "game/app/LaunchConfig.h"
 #include "game/common/Util.h"
-#include "game/data/ATCUnlocker.h"
+#include "game/data/archive/ATCUnlocker.h"
 
 namespace zrutil {
 namespace {

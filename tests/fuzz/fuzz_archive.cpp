@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/data/ATCUnlocker.h"
+#include "game/data/archive/ATCUnlocker.h"
 #include "tools/atcpack/ArchiveWriter.h"
 
 namespace {

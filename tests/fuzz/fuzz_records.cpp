@@ -7,7 +7,7 @@
 #include <tinyxml2.h>
 
 #include "engine/base/Log.h"
-#include "game/data/CmUtil.h"
+#include "game/data/records/CmUtil.h"
 
 namespace {
 

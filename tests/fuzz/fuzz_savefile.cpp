@@ -10,8 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "game/app/LaunchConfig.h"
-#include "game/data/Playdata.h"
-#include "game/data/PlaydataRecords.h"
+#include "game/data/save/Playdata.h"
+#include "game/data/save/PlaydataRecords.h"
 #include "host/HostActivity.h"
 #include "host/Settings.h"
 

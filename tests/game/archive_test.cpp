@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/data/ATCUnlocker.h"
-#include "game/data/Blowfish.h"
+#include "game/data/archive/ATCUnlocker.h"
+#include "game/data/archive/Blowfish.h"
 #include "tools/atcpack/ArchiveWriter.h"
 
 namespace {

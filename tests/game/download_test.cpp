@@ -3,7 +3,7 @@
 
 #include "LoadingTestSupport.h"
 
-#include "game/data/PackagePath.h"
+#include "game/data/loading/PackagePath.h"
 
 using namespace loadingtest;
 using zr::PackagePath;

@@ -22,7 +22,7 @@
 #include "engine/testing/Harness.h"
 #include "game/actors/Char.h"
 #include "game/common/Sound.h"
-#include "game/data/CmUtil.h"
+#include "game/data/records/CmUtil.h"
 
 namespace fs = std::filesystem;
 using engine::Vec2;

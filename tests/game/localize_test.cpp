@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "game/app/LaunchConfig.h"
-#include "game/data/CmUtil.h"
+#include "game/data/records/CmUtil.h"
 #include "tools/atcpack/ArchiveWriter.h"
 
 #include <gtest/gtest.h>

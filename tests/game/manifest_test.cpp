@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/files/FileUtils.h"
-#include "game/data/CmUtil.h"
+#include "game/data/records/CmUtil.h"
 
 using namespace zr;
 

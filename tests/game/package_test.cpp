@@ -1,4 +1,4 @@
-#include "game/data/Package.h"
+#include "game/data/loading/Package.h"
 
 #include "engine/files/FileUtils.h"
 #include "engine/files/Plist.h"

@@ -1,10 +1,10 @@
-#include "game/data/Playdata.h"
+#include "game/data/save/Playdata.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Plist.h"
 #include "engine/files/UserDefault.h"
-#include "game/data/PlaydataRecords.h"
+#include "game/data/save/PlaydataRecords.h"
 
 #include "GameTestSupport.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/files/FileUtils.h"
 #include "game/app/LaunchConfig.h"
-#include "game/data/CmUtil.h"
+#include "game/data/records/CmUtil.h"
 #include "tools/atcpack/ArchiveWriter.h"
 
 using namespace zr;

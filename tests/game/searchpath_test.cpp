@@ -8,7 +8,7 @@
 
 #include "engine/files/FileUtils.h"
 #include "game/common/Util.h"
-#include "game/data/CmUtil.h"
+#include "game/data/records/CmUtil.h"
 
 using namespace zr;
 

@@ -14,8 +14,8 @@
 #include "engine/ui/Button.h"
 #include "game/common/LayerMsgWindow.h"
 #include "game/common/LayerYesNo.h"
-#include "game/scenes/SceneStage.h"
-#include "game/scenes/SceneTitle.h"
+#include "game/scenes/stage/SceneStage.h"
+#include "game/scenes/title/SceneTitle.h"
 
 using namespace loadingtest;
 using engine::Vec2;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "game/data/Blowfish.h"
+#include "game/data/archive/Blowfish.h"
 
 namespace atcpack {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/ATCUnlocker.h"
+#include "game/data/archive/ATCUnlocker.h"
 #include "tools/atcpack/ArchiveSecrets.h"
 #include "tools/atcpack/ArchiveWriter.h"
 

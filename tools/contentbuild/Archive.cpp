@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/data/ATCUnlocker.h"
+#include "game/data/archive/ATCUnlocker.h"
 #include "tools/atcpack/ArchiveSecrets.h"
 #include "tools/atcpack/ArchiveWriter.h"
 #include "tools/contentbuild/Files.h"

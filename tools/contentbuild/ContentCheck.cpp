@@ -9,7 +9,7 @@
 #include "engine/base/Value.h"
 #include "engine/files/Plist.h"
 #include "engine/particles/EmitterConfig.h"
-#include "game/data/CmUtil.h"
+#include "game/data/records/CmUtil.h"
 #include "tools/contentbuild/Archive.h"
 #include "tools/contentbuild/Files.h"
 #include "tools/contentbuild/Records.h"
