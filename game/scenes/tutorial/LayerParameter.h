@@ -31,6 +31,7 @@ public:
     static constexpr float kScaleOtherLanguages = 0.82f;
 
 private:
+    using LayerBase::init;
     bool init(const std::function<void()>& onTap);
 };
 

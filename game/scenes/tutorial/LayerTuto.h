@@ -32,6 +32,7 @@ public:
     static constexpr int kTagLayer = 39001, kTagWindow = 39002;
 
 private:
+    using LayerBase::init;
     bool init(const std::function<void()>& onTap, const std::string& title, const std::string& picture,
               const std::string& text, bool animate);
     void close();
