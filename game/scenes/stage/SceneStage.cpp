@@ -93,6 +93,8 @@ bool SceneStage::init() {
     viewTouch(true);
     stageseam::addMenuBar(layerZ2);
 
+    // The space's own colour behind everything: the background starts a little right of the screen's edge.
+    layerZ0->addChild(engine::LayerColor::create(engine::Color4B(2, 3, 15, 255)));
     Playdata* playdata = Playdata::getIns();
     engine::ParallaxNode* parallax = engine::ParallaxNode::create();
     parallax->setPosition(playdata->getPdata().stageScroll);
