@@ -9,7 +9,10 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
+#include "game/battle/MngGame.h"
 #include "game/battle/SceneGame.h"
+#include "game/common/Pool.h"
 #include "game/common/LayerMsgWindow.h"
 #include "game/scenes/stage/LayerQuestDetail.h"
 #include "game/scenes/stage/StageSeams.h"
@@ -150,6 +153,18 @@ TEST_F(StageMap, QuestStartHandsOverWithEmptyCachesButKeepsWhatIsDrawn) {
     EXPECT_EQ(battle->getGame().stageNo, 1u) << "sub-quest 102 belongs to planet 1";
     EXPECT_EQ(battle->getGame().questNo, 102u);
     EXPECT_TRUE(watched.expired()) << "gone with the map";
+}
+
+TEST_F(StageMap, TheLastBattleIsFreedOnceTheMapIsShown) {
+    zr::MngGame::getIns();
+    zr::Pool::getIns();
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, zr::SceneStage::createScene()));
+    harness->step(30);
+    EXPECT_TRUE(zr::MngGame::existIns()) << "the result screen's battle lives through the transition";
+    EXPECT_TRUE(zr::Pool::existIns());
+    harness->step(60);
+    EXPECT_FALSE(zr::MngGame::existIns());
+    EXPECT_FALSE(zr::Pool::existIns());
 }
 
 TEST_F(StageMap, TheLightPointComesOnceTheStoryWasSeen) {

@@ -28,6 +28,7 @@ public:
 
     /// A window for quest no (0: the opening story) centred at centre; null when init fails.
     static LayerQuestDetail* createLayer(uint32_t no, const Callback& callback, const engine::Vec2& centre);
+    /// Nothing of its own to free: every node is a child.
     ~LayerQuestDetail() override = default;
 
     /// Builds the window, its answer bar and, when due, the sub-quest button; false when the layer fails.
@@ -48,6 +49,7 @@ public:
     bool showInfo();
     /// Sequence 0: the refill tutorial.
     void seqInit(float dt);
+    /// The base update, then the tutorial sequence.
     void update(float dt) override;
 
     Callback callback;          ///< the creator's answer

@@ -30,6 +30,7 @@ public:
     /// quests, -1 none) starts as the choice. Null when init fails.
     static LayerQuestSelect* createLayer(const std::vector<uint32_t>& quests, int markedIndex, const Callback& callback,
                                          const engine::Vec2& centre, bool animatedClose);
+    /// Nothing of its own to free: every node is a child.
     ~LayerQuestSelect() override = default;
 
     /// Builds the window, its pages and buttons; false when the layer fails.
@@ -37,6 +38,7 @@ public:
               const engine::Vec2& centre, bool animatedClose);
     /// A quest button's touch: on release it becomes the choice and is reported.
     void onButtonClicked(engine::Ref* sender, int touchType);
+    /// The base update; the chooser's only sequence has nothing to do.
     void update(float dt) override;
     /// Closes (shrinking with animatedClose), then done, then removes the layer.
     void removeLayer(const std::function<void()>& done);
