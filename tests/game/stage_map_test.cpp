@@ -110,6 +110,12 @@ TEST_F(StageMap, TapsReachOpenAndDestroyedPlanetsOnly) {
     harness->tap(Vec2(1400, 360));  // destroyed planet 3
     EXPECT_NE(map->getChildByTag(zr::SceneStage::kTagMsgWindow), nullptr) << "the revival question";
     map->removeChildByTag(zr::SceneStage::kTagMsgWindow);
+    // The black hole answers within twice its size: the opening story's window.
+    harness->tap(Vec2(290, 320));
+    auto* window = dynamic_cast<zr::LayerQuestDetail*>(map->getChildByTag(zr::SceneStage::kTagQuestDetail));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->mainQuestNo, 0u);
+    window->removeFromParent();
     // A drag that ends within the tap time is a tap at its end point.
     harness->drag(Vec2(380, 330), Vec2(420, 330), 3);
     harness->step();
