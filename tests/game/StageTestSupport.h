@@ -53,7 +53,7 @@ protected:
         quest(4, 1700, 250, 1.0f, 50, 160, "");
         quest(101, 0, 0, 1.0f, 10, 100, "", "survival");
         quest(102, 0, 0, 1.0f, 10, 100, "", "time");
-        writeText(local("Model/model_planet.obj"), "v 0 0 0\nv 10 0 0\nv 0 10 0\nf 1 2 3\n");
+        writeText(local("Model/model_planet.obj"), "v -50 -50 0\nv 50 -50 0\nv 0 50 0\nf 1 2 3\n");
         for (const char* emitter : {"ps_road_point.plist", "ps_light_point.plist", "ps_blackhole_warp.plist"}) {
             writeText(local(std::string("Particle/") + emitter),
                       readText(fs::path(TOLVARN_SOURCE_DIR) / "content/particle/package" / emitter));

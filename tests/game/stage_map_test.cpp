@@ -57,6 +57,14 @@ TEST_F(StageMap, PlanetsFollowTheirSaveState) {
     EXPECT_EQ(routeDots(map), 8u);
 }
 
+TEST_F(StageMap, AnOpenPlanetIsDrawnOverTheBackdrop) {
+    showMap();
+    const engine::Color4B at = harness->pixel(420, 330);  // planet 1, untextured here: lit grey
+    EXPECT_GT(at.r, 60) << "the map's backdrop must not cover the planets";
+    const engine::Color4B space = harness->pixel(1000, 600);
+    EXPECT_LT(space.r, 20);
+}
+
 TEST_F(StageMap, DragStopsAtTheFirstUnclearedPlanet) {
     playdata->setQuestClear(1, 1);
     playdata->setQuestClear(2, 1);

@@ -94,7 +94,10 @@ bool SceneStage::init() {
     stageseam::addMenuBar(layerZ2);
 
     // The space's own colour behind everything: the background starts a little right of the screen's edge.
-    layerZ0->addChild(engine::LayerColor::create(engine::Color4B(2, 3, 15, 255)));
+    // Drawn by global z like the rest of the map, so it goes below the background's -3.
+    engine::LayerColor* backdrop = engine::LayerColor::create(engine::Color4B(2, 3, 15, 255));
+    backdrop->setGlobalZOrder(-4);
+    layerZ0->addChild(backdrop);
     Playdata* playdata = Playdata::getIns();
     engine::ParallaxNode* parallax = engine::ParallaxNode::create();
     parallax->setPosition(playdata->getPdata().stageScroll);
