@@ -26,9 +26,10 @@ fuzz: deps
 	scripts/fuzz-smoke.sh
 
 bench: build
-	cmake --build --preset release -j $(JOBS) --target bench_engine bench_archive
+	cmake --build --preset release -j $(JOBS) --target bench_engine bench_archive bench_stage
 	./build/release/bench/bench_engine
 	./build/release/bench/bench_archive
+	./build/release/bench/bench_stage
 
 clean:
 	rm -rf build

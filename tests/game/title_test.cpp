@@ -190,7 +190,8 @@ TEST_F(TitleTest, TapRunsStateCheckPackageDownloadSaveLoadAndMusicFadeThenHandsO
                 tappedAgain = true;
             }
         }
-        if (runningLayer<zr::SceneTitle>() && title->seq == zr::SceneTitle::kSeqNext)
+        // Until the title asks for the map: building the map sets the map's own music volume.
+        if (runningLayer<zr::SceneTitle>() && title->seq == zr::SceneTitle::kSeqNext && title->step != -1)
             fade.push_back(engine::AudioEngine::getInstance()->getMusicVolume());
     });
     ASSERT_TRUE(handedOver);
@@ -212,7 +213,9 @@ TEST_F(TitleTest, TapRunsStateCheckPackageDownloadSaveLoadAndMusicFadeThenHandsO
     }
     EXPECT_EQ(falling, 61);
     EXPECT_FLOAT_EQ(fade.back(), 0.0f);
-    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getMusicVolume(), 0.0f);
+    // The map, silent before the opening story, keeps the saved music volume ready.
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getMusicVolume(),
+                    static_cast<float>(zr::Playdata::getIns()->getPdata().volBgm) / 100.0f);
 
     // The save data came into memory on the way; leaving the title wrote it.
     EXPECT_TRUE(zr::Playdata::existIns());

@@ -159,6 +159,39 @@ foreach(src IN LISTS sheet_sources)
   endif()
 endforeach()
 
+# ---- Loose package pictures: content/art/Package/FOLDER/NAME.art, one PNG per frame into Package/FOLDER/ ---
+# (planet textures, map thumbnails: pictures the game loads by file name rather than from a sheet)
+file(GLOB_RECURSE picture_sources CONFIGURE_DEPENDS ${content_src}/art/Package/*.art)
+foreach(src IN LISTS picture_sources)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+  file(RELATIVE_PATH rel_art ${content_src}/art/Package ${src})
+  get_filename_component(dir ${rel_art} DIRECTORY)
+  file(STRINGS ${src} picture_lines REGEX "^frame ")
+  set(picture_outputs)
+  set(picture_hashes)
+  foreach(line IN LISTS picture_lines)
+    string(REPLACE " " ";" words "${line}")
+    list(GET words 1 name)
+    list(APPEND picture_outputs ${package}/${dir}/${name})
+    list(APPEND picture_hashes COMMAND contentbuild hash ${hashes}/${dir}/${name}.hash ${src} ${art_font})
+  endforeach()
+  add_custom_command(OUTPUT ${picture_outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${package}/${dir} ${hashes}/${dir}
+    COMMAND artgen frames ${src} -o ${package}/${dir} --font ${art_font}
+    ${picture_hashes}
+    DEPENDS ${src} ${art_font} artgen contentbuild
+    COMMENT "content: ${dir} pictures" VERBATIM)
+  list(APPEND package_outputs ${picture_outputs})
+endforeach()
+
+# ---- Models: content/model/NAME.txt describes Package/Model/NAME.obj -------------------------------
+file(GLOB model_sources CONFIGURE_DEPENDS ${content_src}/model/*.txt)
+foreach(src IN LISTS model_sources)
+  get_filename_component(name ${src} NAME_WE)
+  content_package_file(Model/${name}.obj COMMAND contentbuild model ${src} ${package}/Model/${name}.obj
+    --hash ${hashes}/Model/${name}.obj.hash DEPENDS ${src} contentbuild)
+endforeach()
+
 # ---- Particles: local/ for the app's own folder, package/ for the cloud; textures from an art file ---
 file(GLOB local_particles CONFIGURE_DEPENDS ${content_src}/particle/local/*.plist)
 foreach(src IN LISTS local_particles)

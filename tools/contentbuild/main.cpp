@@ -14,6 +14,7 @@
 #include "tools/contentbuild/CloudDatabase.h"
 #include "tools/contentbuild/ContentCheck.h"
 #include "tools/contentbuild/Files.h"
+#include "tools/contentbuild/MeshModel.h"
 #include "tools/contentbuild/Records.h"
 #include "tools/contentbuild/SoundList.h"
 #include "tools/contentbuild/StringsTable.h"
@@ -34,6 +35,7 @@ constexpr char kUsage[] =
     "  particle SRC.plist OUT       checks an emitter file as the engine reads it and copies it\n"
     "  sound LIST KIND N OUT.ogg    synthesises music (bgm) or effect (se) N of the sound list with sox\n"
     "                               and encodes it with oggenc\n"
+    "  model SRC.txt OUT.obj        generates the OBJ model a one-line description names (a UV sphere)\n"
     "  copy SRC OUT                 copies a file (fonts, sheets for the app's own folders)\n"
     "  hash OUT INPUT...            writes the content hash of the inputs to OUT\n"
     "  database --template T --cloud DIR --state FILE --hashes DIR\n"
@@ -166,6 +168,16 @@ int makeSound(const Command& c) {
     return fail(c.args[1] + " has no line for " + c.args[2] + " " + c.args[3]);
 }
 
+int makeModel(const Command& c) {
+    if (c.args.size() != 3) return usageError("model SRC.txt OUT.obj");
+    std::string text, error;
+    if (!readSource(c.args[1], text)) return 1;
+    const std::string obj = contentbuild::generateModel(text, c.args[1], error);
+    if (obj.empty()) return fail(error);
+    if (!contentbuild::writeFileAtomically(c.args[2], obj, error)) return fail(error);
+    return writeHash(c, text) ? 0 : 1;
+}
+
 int copyFile(const Command& c) {
     if (c.args.size() != 3) return usageError("copy SRC OUT");
     std::string bytes, error;
@@ -242,6 +254,7 @@ int main(int argc, char** argv) {
     if (command == "manifest") return copyManifest(c);
     if (command == "particle") return copyParticle(c);
     if (command == "sound") return makeSound(c);
+    if (command == "model") return makeModel(c);
     if (command == "copy") return copyFile(c);
     if (command == "hash") return hashFiles(c);
     if (command == "database") return writeDatabase(c);
