@@ -47,6 +47,7 @@ public:
     static constexpr int kTagBodyBlow = 44004;  ///< the body-blow particle an enemy places; removed at death
     static constexpr int kTagBarrier = 44005;   ///< the barrier an enemy places; removed by removeBarrier
     static constexpr uint64_t kDamageIntervalMs = 50;  ///< queued amounts are applied more than this apart
+    static constexpr int kActionHitBox = 44902;  ///< the action tag of the delayed hit-box rebuild
 
     /// Called with the character in every frame it stands outside the screen.
     using OffscreenListener = std::function<void(Char*)>;
@@ -261,7 +262,6 @@ protected:
     std::string fileName;
 
 private:
-    static constexpr int kActionHitBox = 44902;  ///< the delayed hit-box rebuild
     static constexpr int kActionVisible = 44903; ///< a fade of setCharVisible
 
     void seqCharInit();
