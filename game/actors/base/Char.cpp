@@ -31,12 +31,7 @@ bool Char::init(const SDataChar& record, const std::string& file, const std::vec
     partsWeapon = weaponParts;
     partsArmor = armorParts;
 
-    const std::vector<uint32_t> parts = getPartsAll();
-    CmUtil* cm = CmUtil::getIns();
-    statusMax.hp = cm->getMax(EStatus::Hp, data, parts);
-    statusMax.atk = cm->getMax(EStatus::Atk, data, parts);
-    statusMax.def = cm->getMax(EStatus::Def, data, parts);
-    statusMax.en = cm->getMax(EStatus::En, data, parts);
+    recomputeMax(false);
     statusNow = statusMax;
     hpMin = statusNow.hp;
 
@@ -278,14 +273,7 @@ std::vector<uint32_t> Char::getPartsAll() const {
 void Char::updateStatus(uint32_t level, bool fillHp, bool keepHpEn) {
     if (level != 0 && level == data.level) return;
     if (level != 0) data.level = level;
-    const std::vector<uint32_t> parts = getPartsAll();
-    CmUtil* cm = CmUtil::getIns();
-    if (!keepHpEn) {
-        statusMax.hp = cm->getMax(EStatus::Hp, data, parts);
-        statusMax.en = cm->getMax(EStatus::En, data, parts);
-    }
-    statusMax.atk = cm->getMax(EStatus::Atk, data, parts);
-    statusMax.def = cm->getMax(EStatus::Def, data, parts);
+    recomputeMax(keepHpEn);
     if (fillHp) statusNow.hp = statusMax.hp;
     statusNow.atk = statusMax.atk;
     statusNow.def = statusMax.def;
@@ -293,6 +281,12 @@ void Char::updateStatus(uint32_t level, bool fillHp, bool keepHpEn) {
 }
 
 void Char::updateStatus(bool keepHpEn) {
+    recomputeMax(keepHpEn);
+    statusNow.atk = statusMax.atk;
+    statusNow.def = statusMax.def;
+}
+
+void Char::recomputeMax(bool keepHpEn) {
     const std::vector<uint32_t> parts = getPartsAll();
     CmUtil* cm = CmUtil::getIns();
     if (!keepHpEn) {
@@ -301,8 +295,6 @@ void Char::updateStatus(bool keepHpEn) {
     }
     statusMax.atk = cm->getMax(EStatus::Atk, data, parts);
     statusMax.def = cm->getMax(EStatus::Def, data, parts);
-    statusNow.atk = statusMax.atk;
-    statusNow.def = statusMax.def;
 }
 
 ElementMap Char::elementsOf(uint32_t itemElement, const std::vector<uint32_t>& parts) const {

@@ -149,6 +149,7 @@ public:
     engine::Node* getHitBox() const { return getChildByTag(kTagHitBox); }
     /// The character's own copy of its record.
     SDataChar& getData() { return data; }
+    /// The record copy, read only.
     const SDataChar& getData() const { return data; }
     /// The body's resource base name.
     std::string getFileName() const { return fileName; }
@@ -156,14 +157,18 @@ public:
     std::vector<uint32_t> getPartsWeapon() const { return partsWeapon; }
     /// The parts fitted to the armour (0 an empty slot).
     std::vector<uint32_t> getPartsArmor() const { return partsArmor; }
+    /// Replaces the weapon's parts (status is not recomputed: see updateStatus).
     void setPartsWeapon(const std::vector<uint32_t>& parts);
+    /// Replaces the armour's parts.
     void setPartsArmor(const std::vector<uint32_t>& parts);
     /// Every non-zero part of the weapon, then of the armour.
     std::vector<uint32_t> getPartsAll() const;
 
     // ---- Status and elements ---------------------------------------------------------------------
 
+    /// Current status.
     SCharStatus& getStatusNow() { return statusNow; }
+    /// Maximum status.
     SCharStatus& getStatusMax() { return statusMax; }
     /// Recomputes the maximum status for level (0: the record's); fillHp fills HP, keepHpEn keeps the maximum
     /// HP and EN. Nothing when level is the record's level already.
@@ -187,14 +192,17 @@ public:
     void forceRevival();
     /// The battle manager's mark that it has handled this death.
     void setDeathFlag(bool on) { deathFlag = on; }
+    /// Whether the battle manager has marked this death as handled.
     bool getDeathFlag() const { return deathFlag; }
     /// Share of non-direct damage cut away (used clamped to 0..1).
     void setBarrierRate(float rate) { barrierRate = rate; }
+    /// The barrier rate as set.
     float getBarrierRate() const { return barrierRate; }
     /// Ends the barrier: rate 0 and its child removed.
     void removeBarrier();
     /// Whether the base attack may play (the subclasses clear it while an attack runs).
     void setAttackReady(bool on) { attackReady = on; }
+    /// Whether the base attack may play.
     bool getAttackReady() const { return attackReady; }
 
     // ---- Look ------------------------------------------------------------------------------------
@@ -226,7 +234,9 @@ public:
 
     // ---- Node ------------------------------------------------------------------------------------
 
+    /// Entering the running scene schedules the per-frame update.
     void onEnter() override;
+    /// Leaving it cancels the update.
     void onExit() override;
     /// The base machine and the off-screen test; every subclass's update calls it first.
     void update(float dt) override;
@@ -235,41 +245,42 @@ protected:
     /// Plays name on track 0; whether the runtime returned an entry (false without a skeleton).
     bool playMotion(const std::string& name, bool loop, engine::TrackEntry** out = nullptr);
 
-    uint32_t hpMin = 0;
-    bool invincible = false;
-    bool runDeath = true;
-    float waitDeath = 0.0f;
-    bool knockbackEnable = true;
-    EQuestArea area = EQuestArea::None;
-    bool viewHpEnable = true;
-    int seq = 0, step = 0, count = 0;  ///< the subclass's own machine
-    SDataChar data;
-    engine::SkeletonNode* spineBody = nullptr;
-    engine::Sprite* spriteBody = nullptr;
-    bool attackReady = true;
-    SCharStatus statusNow;
-    SCharStatus statusMax;
-    EDirection hitBoxDirection = EDirection::None;
-    std::string animationName;
-    float barrierRate = 0.0f;
-    int charSeq = 0, charStep = 0, charCount = 0;
-    OffscreenListener offscreenListener;
-    std::deque<uint32_t> damageQueue;
-    uint64_t damageTime = 0;
-    bool deathFlag = false;
-    std::vector<uint32_t> partsWeapon;
-    std::vector<uint32_t> partsArmor;
-    std::string fileName;
+    uint32_t hpMin = 0;                      ///< lowest HP seen since init
+    bool invincible = false;                 ///< damage with effects ignored, knockback refused
+    bool runDeath = true;                    ///< death plays the shared death effect
+    float waitDeath = 0.0f;                  ///< without the effect: seconds to dead end; negative: never
+    bool knockbackEnable = true;             ///< knockback allowed
+    EQuestArea area = EQuestArea::None;      ///< field depth area
+    bool viewHpEnable = true;                ///< damage numbers shown
+    int seq = 0, step = 0, count = 0;        ///< the subclass's own machine (step 0 work, -1 waiting)
+    SDataChar data;                          ///< the character's own record copy
+    engine::SkeletonNode* spineBody = nullptr;  ///< the body when the record's image is a skeleton (a child)
+    engine::Sprite* spriteBody = nullptr;    ///< the body otherwise (a child)
+    bool attackReady = true;                 ///< the base attack may play
+    SCharStatus statusNow;                   ///< current status
+    SCharStatus statusMax;                   ///< maximum status
+    EDirection hitBoxDirection = EDirection::None;  ///< the facing the hit box was last scheduled for
+    std::string animationName;               ///< the skeleton animation started last
+    float barrierRate = 0.0f;                ///< share of non-direct damage cut away (clamped to 0..1 in use)
+    int charSeq = 0, charStep = 0, charCount = 0;  ///< the base machine
+    OffscreenListener offscreenListener;     ///< called every frame off screen
+    std::deque<uint32_t> damageQueue;        ///< pending amounts, oldest first, each at most INT32_MAX
+    uint64_t damageTime = 0;                 ///< engine-clock ms of the last applied amount
+    bool deathFlag = false;                  ///< the battle manager's mark
+    std::vector<uint32_t> partsWeapon;       ///< parts of the weapon (0 empty slot)
+    std::vector<uint32_t> partsArmor;        ///< parts of the armour (0 empty slot)
+    std::string fileName;                    ///< the body's resource base name
 
 private:
     static constexpr int kActionVisible = 44903; ///< a fade of setCharVisible
 
-    void seqCharInit();
-    void seqCharStandby();
-    void seqCharDeath();
-    void seqCharDeadEnd();
+    void seqCharInit();     // empties the animation name, then standby
+    void seqCharStandby();  // the damage queue, the HP minimum and the death test
+    void seqCharDeath();    // clean-up, then the death effect or the wait
+    void seqCharDeadEnd();  // waits for the battle manager
     void installSkeletonListeners();
     void showDamageNumber(uint32_t amount);
+    void recomputeMax(bool keepHpEn);  // the maximum status from getMax (HP and EN unless kept)
     ElementMap elementsOf(uint32_t itemElement, const std::vector<uint32_t>& parts) const;
 
     bool hitBoxDue = false;    ///< a rebuild is scheduled; done in the update if its action was stopped

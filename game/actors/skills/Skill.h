@@ -66,9 +66,11 @@ public:
 
     /// The depth area the skill belongs to (1, main, at creation).
     virtual EQuestArea getArea() const { return area; }
+    /// Moves the skill to another depth area.
     virtual void setArea(EQuestArea a) { area = a; }
     /// Whether the skill may hit now (false during its start and wait delays).
     virtual bool getEnable() const { return enable; }
+    /// Lets the skill hit, or not.
     virtual void setEnable(bool on) { enable = on; }
     /// The body's size: a particle body's texture size, else the sprite's content size.
     virtual engine::Size getContentSize() const;
@@ -82,6 +84,7 @@ public:
     /// Asks the battle manager to remove the owner too once this skill ends and no other skill of the same
     /// owner remains; the skill itself is not removed by the mark.
     void removeMySelf() { removeMark = true; }
+    /// Whether the removal mark is set.
     bool isRemoveMySelf() const { return removeMark; }
 
     // ---- Hits and damage ---------------------------------------------------------------------------
@@ -109,6 +112,7 @@ public:
 
     /// Movement added to the position every standby frame once started.
     void setVector(const engine::Vec2& v) { vector = v; }
+    /// The movement per standby frame.
     const engine::Vec2& getVector() const { return vector; }
     /// Mirrors the body; the next frame rebuilds the hit box with the mirrored offset.
     void setFlipY(bool flip);
@@ -131,6 +135,7 @@ public:
 
     /// Called in every frame the skill stands outside the field.
     void setOffscreenListener(const Listener& l) { offscreenListener = l; }
+    /// Empties the off-screen callback.
     void delOffscreenListener() { offscreenListener = nullptr; }
     /// Called once when the skill finishes.
     void setFinishListener(const Listener& l) { finishListener = l; }
@@ -147,11 +152,14 @@ public:
     void setSkillSeq(int n);
     /// The skill's own machine: step with count 0.
     void setSkillStep(int n);
+    /// The skill machine's state (SkillSeq).
     int getSkillSeq() const { return skillSeq; }
 
     // ---- Node ----------------------------------------------------------------------------------------
 
+    /// Entering the running scene schedules the per-frame update.
     void onEnter() override;
+    /// Leaving it cancels the update.
     void onExit() override;
     /// The skill's machine and the off-screen test.
     void update(float dt) override;
