@@ -62,8 +62,9 @@ uint32_t CmUtil::getElementAtk(Skill* skill, Char* target, SCmUtilElementJudg& j
             if (!attacks) continue;
             const SDataElement* forces = getDataElement(element);
             if (!forces) continue;
+            const uint32_t defending = defence;  // older clang cannot capture a structured binding
             const auto found = std::find_if(forces->force.begin(), forces->force.end(),
-                                            [&](const SDataElementForce& f) { return f.no == defence; });
+                                            [defending](const SDataElementForce& f) { return f.no == defending; });
             if (found == forces->force.end()) continue;
             power = truncClamped(static_cast<double>(found->rate) * power);
             if (found->rate > 1.0f) {
