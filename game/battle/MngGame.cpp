@@ -1,5 +1,9 @@
 #include "game/battle/MngGame.h"
 
+#include "engine/base/RefPtr.h"
+#include "game/actors/base/Char.h"
+#include "game/actors/skills/Skill.h"
+
 namespace zr {
 namespace {
 MngGame* g_mngGame = nullptr;
@@ -18,5 +22,21 @@ void MngGame::destroyIns() {
 bool MngGame::existIns() { return g_mngGame != nullptr; }
 
 void MngGame::init(const SGame& game) { game_ = game; }
+
+void MngGame::addSkill(Skill* skill) {
+    if (skill && !skills_.contains(skill)) skills_.pushBack(skill);
+}
+
+void MngGame::removeSkill(Skill* skill) {
+    if (!skill || !skills_.contains(skill)) return;
+    engine::RefPtr<Skill> keep(skill);  // the list may hold the last reference
+    skills_.eraseObject(skill);
+    skill->removeFromParent();
+    Char* owner = skill->getMySelf();
+    if (!skill->isRemoveMySelf() || !owner) return;
+    for (Skill* other : skills_)
+        if (other->getMySelf() == owner) return;  // the owner's last skill takes it away
+    owner->removeFromParent();
+}
 
 }  // namespace zr

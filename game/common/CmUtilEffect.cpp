@@ -7,7 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Sprite.h"
-#include "game/actors/Char.h"
+#include "game/actors/base/Char.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 

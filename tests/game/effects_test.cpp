@@ -19,8 +19,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/testing/Harness.h"
-#include "game/actors/Char.h"
+#include "game/actors/base/Char.h"
+#include "game/common/MngSpine.h"
 #include "game/common/Sound.h"
 #include "game/data/records/CmUtil.h"
 
@@ -41,7 +43,9 @@ protected:
         const fs::path emitter = fs::path(TOLVARN_SOURCE_DIR) / "content/particle/local/ps_tap_point.plist";
         for (const char* name : {"ps_road_point.plist", "ps_blood.plist"}) fs::copy_file(emitter, dir / name);
         harness = std::make_unique<engine::Harness>();
-        engine::FileUtils::getInstance()->setSearchPaths({dir.string()});
+        // The sample hero's skeleton gives the character a body to fade.
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {dir.string(), std::string(TOLVARN_ASSETS_DIR) + "/../cloud/Package/Character/Hero"});
         std::vector<uint8_t> pixels(static_cast<size_t>(16 * 16 * 4), 255);
         engine::Texture2D* texture = engine::Texture2D::createWithPixels(pixels.data(), 16, 16);
         for (const char* unit : {"1", "10", "100", "1000"})
@@ -56,6 +60,7 @@ protected:
     void TearDown() override {
         zr::Sound::destroyIns();
         harness.reset();
+        mng_spine::MngSpine::destroyIns();
         engine::SpriteFrameCache::destroyInstance();
         engine::FileUtils::destroyInstance();
         CmUtil::destroyIns();
@@ -69,6 +74,24 @@ protected:
         std::vector<std::string> out;
         for (engine::Sprite* coin : coins) out.push_back(coin->getName());
         return out;
+    }
+
+    // A character with the sample hero's skeleton body. Without equipment records its HP is 0, so its own
+    // death is switched off: only the routine under test fades it.
+    static zr::Char* makeCharacter() {
+        zr::SDataChar data;
+        data.image = zr::EImage::Spine;
+        zr::Char* c = zr::Char::createChar(data, "hero_no1", {}, {});
+        c->setRunDeath(false);
+        c->setWaitDeath(-1.0f);
+        return c;
+    }
+    // The last particle system added to node.
+    static engine::Node* lastParticle(engine::Node* node) {
+        engine::Node* found = nullptr;
+        for (engine::Node* child : node->getChildren())
+            if (dynamic_cast<engine::ParticleSystem*>(child)) found = child;
+        return found;
     }
 
     fs::path dir;
@@ -189,20 +212,24 @@ TEST_F(EffectsTest, RouteDotsGoDarkOneAfterAnother) {
 }
 
 TEST_F(EffectsTest, DeathBleedsFadesTheBodyAndCallsDoneAfterTwoAndAQuarterSeconds) {
-    zr::Char* enemy = zr::Char::create();
-    enemy->setContentSize(engine::Size(100, 200));
+    zr::Char* enemy = makeCharacter();
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(enemy->getSpineBody(), nullptr);
     scene->addChild(enemy);
+    const size_t before = enemy->getChildrenCount();
     int done = 0;
     CmUtil::getIns()->runDeath(enemy, [&] { ++done; });
-    ASSERT_EQ(enemy->getChildrenCount(), 1u);
-    EXPECT_EQ(enemy->getChildren().at(0)->getPosition(), Vec2(0, 100)) << "the blood at half height";
+    ASSERT_EQ(enemy->getChildrenCount(), before + 1);
+    ASSERT_NE(lastParticle(enemy), nullptr);
+    EXPECT_EQ(lastParticle(enemy)->getPosition(), Vec2(0, enemy->getContentSize().height / 2))
+        << "the blood at half height";
     const auto effects = engine::AudioEngine::getInstance()->getPlayedEffects();
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0].file, "se_no10.ogg");
     stepSeconds(0.3f);
-    EXPECT_TRUE(enemy->isVisible());
+    EXPECT_TRUE(enemy->getSpineBody()->isVisible());
     stepSeconds(0.12f);
-    EXPECT_FALSE(enemy->isVisible()) << "faded out from 0.4 s on";
+    EXPECT_FALSE(enemy->getSpineBody()->isVisible()) << "faded out from 0.4 s on";
     stepSeconds(1.78f);
     EXPECT_EQ(done, 0);
     stepSeconds(0.1f);
@@ -211,20 +238,26 @@ TEST_F(EffectsTest, DeathBleedsFadesTheBodyAndCallsDoneAfterTwoAndAQuarterSecond
 }
 
 TEST_F(EffectsTest, ARandomHitLandsInsideTheMiddleOfTheBody) {
-    zr::Char* enemy = zr::Char::create();
+    zr::Char* enemy = zr::Char::createChar(zr::SDataChar{}, "", {}, {});  // no body: its own content size
+    enemy->setRunDeath(false);
+    enemy->setWaitDeath(-1.0f);
     enemy->setContentSize(engine::Size(100, 200));
     scene->addChild(enemy);
     for (int i = 0; i < 30; ++i) CmUtil::getIns()->runEffect(enemy, "ps_blood.plist", zr::ESoundSeNone, true, 0.1f);
-    ASSERT_EQ(enemy->getChildrenCount(), 30u);
+    int hits = 0;
     for (engine::Node* hit : enemy->getChildren()) {
+        if (hit->getTag() == zr::Char::kTagHitBox) continue;
+        ++hits;
         EXPECT_GE(hit->getPositionX(), -25);
         EXPECT_LE(hit->getPositionX(), 25);
         EXPECT_GE(hit->getPositionY(), 50);
         EXPECT_LE(hit->getPositionY(), 150);
     }
+    EXPECT_EQ(hits, 30);
     EXPECT_TRUE(engine::AudioEngine::getInstance()->getPlayedEffects().empty()) << "sound 0 plays nothing";
     CmUtil::getIns()->runEffect(enemy, "ps_blood.plist", zr::ESoundSe(12), false, 0.1f);
-    EXPECT_EQ(enemy->getChildren().back()->getPosition(), Vec2(0, 100));
+    ASSERT_NE(lastParticle(enemy), nullptr);
+    EXPECT_EQ(lastParticle(enemy)->getPosition(), Vec2(0, 100));
 }
 
 }  // namespace

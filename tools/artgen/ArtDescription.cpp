@@ -41,6 +41,14 @@ bool parseSize(const std::string& text, int& out) {
     return true;
 }
 
+bool parseOffset(const std::string& text, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 0 || v > 4096) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
 std::optional<Shape> parseShape(const std::string& word) {
     if (word == "rect") return Shape::Rect;
     if (word == "window") return Shape::Window;
@@ -127,23 +135,35 @@ std::optional<std::vector<FrameSpec>> parseDescription(const std::string& text, 
         std::string why;
         if (!tokenize(line, tokens, why)) return fail(why);
         if (tokens.empty()) continue;
-        if (tokens[0] != "frame") return fail("a line starts with \"frame\", not \"" + tokens[0] + "\"");
-        if (tokens.size() < 5) return fail("frame NAME WIDTH HEIGHT SHAPE [key=value ...]");
+        const bool part = tokens[0] == "part";
+        if (tokens[0] != "frame" && !part) return fail("a line starts with \"frame\" or \"part\", not \"" + tokens[0] + "\"");
+        if (part && frames.empty()) return fail("a part needs a frame above it");
+        if (tokens.size() < (part ? 6u : 5u))
+            return fail(part ? "part X Y WIDTH HEIGHT SHAPE [key=value ...]" : "frame NAME WIDTH HEIGHT SHAPE [key=value ...]");
         FrameSpec f;
         f.line = number;
-        f.name = tokens[1];
-        if (!names.insert(f.name).second) return fail("frame \"" + f.name + "\" is described twice");
-        if (!parseSize(tokens[2], f.width) || !parseSize(tokens[3], f.height))
+        size_t at = 2;
+        if (part) {
+            f.name = frames.back().name;
+            if (!parseOffset(tokens[1], f.x) || !parseOffset(tokens[2], f.y))
+                return fail("a part's corner is two numbers from 0 to 4096");
+            at = 3;
+        } else {
+            f.name = tokens[1];
+            if (!names.insert(f.name).second) return fail("frame \"" + f.name + "\" is described twice");
+        }
+        if (!parseSize(tokens[at], f.width) || !parseSize(tokens[at + 1], f.height))
             return fail("width and height are numbers from 1 to 4096");
-        auto shape = parseShape(tokens[4]);
-        if (!shape) return fail("unknown shape \"" + tokens[4] + "\"");
+        auto shape = parseShape(tokens[at + 2]);
+        if (!shape) return fail("unknown shape \"" + tokens[at + 2] + "\"");
         f.shape = *shape;
-        for (size_t i = 5; i < tokens.size(); ++i) {
+        for (size_t i = at + 3; i < tokens.size(); ++i) {
             const size_t eq = tokens[i].find('=');
             if (eq == std::string::npos || eq == 0) return fail("\"" + tokens[i] + "\" is not key=value");
             if (!applyKey(f, tokens[i].substr(0, eq), tokens[i].substr(eq + 1), why)) return fail(why);
         }
-        frames.push_back(std::move(f));
+        if (part) frames.back().parts.push_back(std::move(f));
+        else frames.push_back(std::move(f));
     }
     return frames;
 }

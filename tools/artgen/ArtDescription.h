@@ -4,6 +4,10 @@
 //
 //   # comment
 //   frame NAME WIDTH HEIGHT SHAPE [key=value ...]
+//   part X Y WIDTH HEIGHT SHAPE [key=value ...]
+//
+// A part is drawn over the frame above it at (X, Y) from its top-left corner, so that one image (a
+// skeleton's atlas page) can hold several pictures.
 //
 // Shapes: rect, window, button, bar, icon, circle, glow. Keys: fill, fill2 (bottom colour of a
 // vertical gradient), border, border_width, radius, caption, caption_color, caption_size. Colours are
@@ -39,6 +43,8 @@ struct FrameSpec {
     Rgba captionColor{255, 255, 255, 255};
     int captionSize = 0;               ///< points; 0: fits the frame's height
     int line = 0;                      ///< the line of the description, for messages
+    int x = 0, y = 0;                  ///< a part's top-left corner in its frame
+    std::vector<FrameSpec> parts;      ///< pictures drawn over this frame, in order
 };
 
 /// Parses a whole description; nullopt with error ("file:line: why") on the first bad line.

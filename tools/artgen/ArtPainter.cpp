@@ -171,6 +171,11 @@ sheetpack::Image paintFrame(const FrameSpec& f, FontFile& font, std::string& err
         blendOver(img, *text, x + 2, y + 2, Rgba{0, 0, 0, 150});  // a drop shadow keeps light captions legible
         blendOver(img, *text, x, y, f.captionColor);
     }
+    for (const FrameSpec& part : f.parts) {
+        const sheetpack::Image drawn = paintFrame(part, font, error);
+        if (!error.empty()) return img;
+        blendOver(img, drawn, part.x, part.y, Rgba{255, 255, 255, 255});
+    }
     return img;
 }
 

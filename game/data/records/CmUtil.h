@@ -8,7 +8,8 @@
 //  - menu column, flick test and debug button                    CmUtilUi.cpp
 //  - coin throw and effect routines                              CmUtilEffect.cpp
 //  - the banner rule                                              CmUtilBanner.cpp
-// The battle formulas join as a further section of this class.
+//  - battle formulas: status, experience, element table           actors/base/CmUtilBattle.cpp
+//  - element judgement and enemy attack timing                    actors/base/CmUtilElementJudg.cpp
 //
 // Game data: one record per file, found by kind and number, read once from the XML document in entry 0
 // of an encrypted archive and cached for the rest of the run (records are asked for every frame).
@@ -23,7 +24,9 @@
 #include <vector>
 
 #include "engine/base/Vector.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
+#include "game/actors/base/ElementJudg.h"
 #include "game/common/Direction.h"
 #include "game/common/GoldUnit.h"
 #include "game/common/Sound.h"
@@ -48,6 +51,16 @@ class Sprite;
 namespace zr {
 
 class Char;
+class Enemy;
+class Skill;
+enum class EStatus : uint32_t;
+
+/// An enemy's attack timing as drawn around its record's values.
+struct SEnemyAttackTiming {
+    float attackCyc = 0.0f;      ///< seconds between attacks, never negative
+    float bossAttackCyc = 0.0f;  ///< seconds between attacks as a boss, never negative
+    float attackRange = 0.0f;    ///< attack range; at least 1 once drawn, else the record's range
+};
 
 /// What the search-path list depends on, taken from the device and the save data when it is built.
 struct SCmUtilPathEnv {
@@ -337,6 +350,45 @@ public:
     void runMove(engine::Node* node, EMove move);
     /// Does nothing (nothing in the game calls it).
     void editGold();
+
+    // ---- Battle formulas (actors/base/CmUtilBattle.cpp) ----------------------------------------
+
+    /// The maximum status of kind for a character: level, growth and base of c, with the status and rates of
+    /// c's weapon, armour and the non-zero parts; 0 for a kind outside hp..en or a negative result.
+    uint32_t getMax(EStatus kind, const SDataChar& c, const std::vector<uint32_t>& parts);
+    /// The sum of the enemy counts of a quest's enemy list.
+    uint32_t getMax(const std::vector<SDataQuestEnemy>& enemies);
+    /// The player's total experience from hero 1's level table and the saved level and experience still
+    /// needed (0 before the save data exists).
+    uint32_t getTotalExp();
+    /// The name and colour of element no ("NONE" and black outside 1..12).
+    void getElement(uint32_t no, engine::Color3B& colour, std::string& name);
+    /// The colour of element no as floats, alpha 1.
+    engine::Color4F getElementColor4F(uint32_t no);
+    /// The hero animation of an acting ("acting_shot", "acting_launch", "acting_call"; empty otherwise).
+    std::string getName(EActing acting);
+    /// The display name of a special skill (empty for none and for the black bomb).
+    std::string getName(ESpSkill skill);
+
+    // ---- Element judgement and enemy attack timing (actors/base/CmUtilElementJudg.cpp) -----------
+
+    /// The power of skill against target after the element forces and the skill's attack rate (defence is
+    /// the target's own business); judg tells which pairings were strong or weak. 0, judg cleared, when
+    /// either is missing or the target is off the field.
+    uint32_t getElementAtk(Skill* skill, Char* target, SCmUtilElementJudg& judg);
+    /// The attack elements of the hero's main (or sub) weapon and its parts, from the save data.
+    ElementMap getHeroElementsAtk(bool sub);
+    /// The defence elements of the hero's main (or sub) armour and its parts, from the save data.
+    ElementMap getHeroElementsDef(bool sub);
+    /// Shows the strong and the weak hit effect of a judgement on target; nothing for null.
+    void runElmentEffect(Char* target, const SCmUtilElementJudg& judg);
+    /// Draws an enemy's attack cycle, boss attack cycle and range around its record's values.
+    SEnemyAttackTiming getEnemyAttack(const SDataEnemy& data);
+    /// Gives an enemy its drawn attack timing (getEnemyAttack) through its setters; nothing for null.
+    /// Defined beside the enemy class, which owns those setters.
+    void setEnemyAttack(Enemy* enemy);
+    /// Removes every skill of list with tag from its parent and from list; the others keep their order.
+    void removeFromParent(std::vector<Skill*>& list, int tag);
 
     // ---- Banner rule (CmUtilBanner.cpp) ---------------------------------------------------------
 
