@@ -23,6 +23,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureContainer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
@@ -37,6 +38,8 @@
 #include "host/CloudApp.h"
 #include "tools/atcpack/ArchiveWriter.h"
 
+#include <zlib.h>
+
 namespace loadingtest {
 
 namespace fs = std::filesystem;
@@ -49,6 +52,90 @@ inline std::string fileText(const fs::path& path) {
 }
 
 inline const char* kPassPhrase = "LoadingTestPassPhrase0123456789a";
+
+/// Small files of each kind the download checks know, whole and well formed.
+namespace content {
+
+inline void put32be(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+inline void put32le(std::string& out, uint32_t v) {
+    for (int shift = 0; shift <= 24; shift += 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+
+/// A PNG picture of `width` x 1 pixels.
+inline std::string png(uint32_t width = 1) {
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    auto chunk = [&](const char* type, const std::string& data) {
+        put32be(out, static_cast<uint32_t>(data.size()));
+        const std::string typed = std::string(type) + data;
+        out += typed;
+        put32be(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                                 static_cast<uInt>(typed.size()))));
+    };
+    std::string header;
+    put32be(header, width);
+    put32be(header, 1);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    chunk("IHDR", header);
+    std::string row(1, '\0');
+    for (uint32_t x = 0; x < width; ++x) row += std::string("\xff\0\0\xff", 4);
+    uLongf size = compressBound(static_cast<uLong>(row.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(row.data()),
+             static_cast<uLong>(row.size()));
+    packed.resize(size);
+    chunk("IDAT", packed);
+    chunk("IEND", "");
+    return out;
+}
+
+/// An Ogg Vorbis sound of about `bytes` bytes: the identification page and one audio page.
+inline std::string ogg(std::size_t bytes = 1024) {
+    auto page = [](uint8_t type, uint64_t granule, uint32_t sequence, const std::string& packet) {
+        std::string out = "OggS";
+        out += '\0';
+        out += static_cast<char>(type);
+        put32le(out, static_cast<uint32_t>(granule));
+        put32le(out, static_cast<uint32_t>(granule >> 32));
+        put32le(out, 77);  // stream serial
+        put32le(out, sequence);
+        put32le(out, 0);  // checksum, not read by the probe
+        std::string lacing;
+        std::size_t left = packet.size();
+        while (left >= 255) {
+            lacing += '\xff';
+            left -= 255;
+        }
+        lacing += static_cast<char>(left);
+        out += static_cast<char>(lacing.size());
+        return out + lacing + packet;
+    };
+    std::string id = "\x01vorbis";
+    put32le(id, 0);          // version
+    id += '\x01';            // channels
+    put32le(id, 44100);      // rate
+    id += std::string(13, '\0');
+    std::string out = page(2, 0, 0, id);
+    const std::size_t audio = bytes > out.size() + 64 ? std::min<std::size_t>(bytes - out.size() - 64, 250 * 255) : 16;
+    return out + page(4, 44100, 1, std::string(audio, 'a'));
+}
+
+/// A 1 x 1 sheet texture sealed under a test key.
+inline std::string sheet() {
+    const uint8_t pixel[4] = {255, 0, 0, 255};
+    const std::vector<uint8_t> bytes =
+        engine::TextureContainer::encode(pixel, 1, 1, engine::TextureContainer::keyFromParts(1, 2, 3, 4));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+/// An XML property list holding one key.
+inline std::string plist(const std::string& key = "frames") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>" + key +
+           "</key><dict/></dict></plist>\n";
+}
+
+}  // namespace content
 
 /// Serves the cloud folder over loopback HTTP; one file may be slowed down or made to stall.
 class CloudServer {

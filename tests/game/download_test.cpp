@@ -10,7 +10,7 @@ using zr::PackagePath;
 
 namespace {
 
-TEST(PackagePathCheck, AcceptsPlainRelativePathsOnly) {
+TEST(PackagePathCheck, AcceptsUtf8PartsWithoutSeparatorsControlsOrDotParts) {
     struct Case {
         std::string path;
         bool safe;
@@ -30,8 +30,19 @@ TEST(PackagePathCheck, AcceptsPlainRelativePathsOnly) {
         {"a\\b", false},
         {"C:x", false},
         {std::string("a\0b", 3), false},
-        {"space name.png", false},
-        {"caf\xc3\xa9.png", false},
+        {"space name.png", true},
+        {"caf\xc3\xa9.png", true},
+        {"a+b@c~d.png", true},
+        {"\xe6\x98\x9f/\xf0\x9f\x8c\x9f.png", true},
+        {"a\x01b", false},
+        {"a\x7f", false},
+        {"tab\tname", false},
+        {"a\xc2\x85" "b", false},   // a control character of the second set
+        {"\xc3", false},             // cut short
+        {"\xc0\xaf", false},         // an overlong "/"
+        {"\xed\xa0\x80", false},     // a surrogate
+        {"\xf4\x90\x80\x80", false}, // above U+10FFFF
+        {"\xff.png", false},
         {std::string(PackagePath::kMaxLength, 'a'), true},
         {std::string(PackagePath::kMaxLength + 1, 'a'), false},
     };

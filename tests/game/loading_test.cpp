@@ -30,17 +30,26 @@ protected:
         writeManifest(R"(<files><file path="Language/ja.lproj/Localizable.atc"/>
             <file path="Language/en.lproj/Localizable.atc"/><file path="Quest/quest_no1.atc"/></files>
             <item><weapon no="2"/></item><ui><tag name="Title"/></ui><sound><bgm no="1"/></sound>)");
-        publish("Language/ja.lproj/Localizable.atc", "ja", 1, version);
-        publish("Language/en.lproj/Localizable.atc", "en", 1, version);
+        publish("Language/ja.lproj/Localizable.atc", archive("\"hello\"=\"ja\";\n"), 1, version);
+        publish("Language/en.lproj/Localizable.atc", archive("\"hello\"=\"en\";\n"), 1, version);
         publish("Quest/quest_no1.atc", archive(R"(<root no="1"><cm name="q"/></root>)"), 2, version);
         publish("Item/Weapon/weapon_no2.atc", archive(kWeapon), 3, version);
-        publish("UI/Title/ui_title.plist", "plist", 4, version);
-        publish("UI/Title/ui_title.pvr.ccz", "texture", 5, version);
-        publish("Sound/BGM/bgm_no1.ogg", std::string(64 * 1024, 'm'), 10, version);
+        publish("UI/Title/ui_title.plist", content::plist(), 4, version);
+        publish("UI/Title/ui_title.pvr.ccz", content::sheet(), 5, version);
+        publish("Sound/BGM/bgm_no1.ogg", content::ogg(64 * 1024), 10, version);
         publish("Skill/skill_no1.atc", archive(kSkill1), 6, version);
         publish("Skill/skill_no2.atc", archive(kSkill2), 7, version);
-        publish("Particle/ps_shot_bullet.plist", "particle", 8, version);
-        publish("Sprite/sp_slash.png", "sprite", 9, version);
+        publish("Particle/ps_shot_bullet.plist", content::plist("particle"), 8, version);
+        publish("Sprite/sp_slash.png", content::png(), 9, version);
+    }
+    // Other whole bytes for a file of the base package, as a new version in the cloud would bring.
+    std::string changedBytes(const std::string& file) {
+        if (file == "Skill/skill_no1.atc") return archive(kSkill1 + std::string("<!-- 2 -->"));
+        if (fs::path(file).extension() == ".atc") return archive("changed " + file);
+        if (fs::path(file).extension() == ".plist") return content::plist("changed");
+        if (fs::path(file).extension() == ".png") return content::png(2);
+        if (fs::path(file).extension() == ".ogg") return content::ogg(2048);
+        return content::sheet();  // a fresh seal: other bytes
     }
     static std::vector<std::string> baseFiles() {
         return {"Language/ja.lproj/Localizable.atc", "Language/en.lproj/Localizable.atc", "Quest/quest_no1.atc",
@@ -111,13 +120,17 @@ TEST_F(Loading, BasePackageFetchesEverythingOnceThenOnlyWhatTheCloudRaised) {
     EXPECT_FALSE(windowSeen);
 
     // The cloud raises skill 1 only, though every file changed there: only skill 1 comes down.
-    for (const std::string& file : baseFiles()) writeText(cloud / "Package" / file, "changed " + file);
+    std::map<std::string, std::string> before;
+    for (const std::string& file : baseFiles()) {
+        before[file] = readText(local(file));
+        writeText(cloud / "Package" / file, changedBytes(file));
+    }
     database["packageversion"]["6"]["version"] = 2;
     writeDatabase();
     restartGame();
     EXPECT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{1});
     for (const std::string& file : baseFiles()) {
-        EXPECT_EQ(readText(local(file)) == "changed " + file, file == "Skill/skill_no1.atc") << file;
+        EXPECT_EQ(readText(local(file)) != before[file], file == "Skill/skill_no1.atc") << file;
     }
     EXPECT_EQ(recorded()[6], 2u);
 }
@@ -183,7 +196,7 @@ TEST_F(Loading, DownloadWindowFollowsTheProgress) {
     EXPECT_TRUE(stopButton) << "the base package's window has a stop button";
 
     // Reward downloads show the same window without it.
-    publish("Item/Weapon/weapon_no7.atc", "w7", 20, 1);
+    publish("Item/Weapon/weapon_no7.atc", archive("<root no=\"7\"/>"), 20, 1);
     zr::SVariables reward;
     reward.num2 = 1;
     reward.nums = {7};
@@ -199,7 +212,7 @@ TEST_F(Loading, DownloadWindowFollowsTheProgress) {
               std::vector<int>{1});
     EXPECT_TRUE(otherWindow);
     EXPECT_FALSE(otherButton);
-    EXPECT_EQ(readText(local("Item/Weapon/weapon_no7.atc")), "w7");
+    EXPECT_EQ(readText(local("Item/Weapon/weapon_no7.atc")), readText(cloud / "Package/Item/Weapon/weapon_no7.atc"));
 }
 
 TEST_F(Loading, StopMidTransferRecordsTheFinishedFilesOnlyAndLeavesNoPartialFile) {
@@ -250,7 +263,7 @@ TEST_F(Loading, StalledTransferEndsAsNoNetwork) {
 TEST_F(Loading, HostileNamesFromTheCloudAndTheManifestAreSkipped) {
     writeManifest(R"(<files><file path="../../escape.atc"/><file path="Quest/../../../escape2.atc"/>
         <file path="Quest/quest_no1.atc"/></files>)");
-    publish("Quest/quest_no1.atc", "q1", 2, 1);
+    publish("Quest/quest_no1.atc", archive("<root no=\"1\"/>"), 2, 1);
     writeText(root / "escape.atc", "outside");
     // A cloud entry naming a path above the package folder, and a test file doing the same.
     database["packageversion"]["3"] = {{"name", "../x"}, {"version", 9}};
@@ -258,7 +271,7 @@ TEST_F(Loading, HostileNamesFromTheCloudAndTheManifestAreSkipped) {
     writeDatabase();
     zr::Playdata::getIns()->setDebugFlag(zr::EDebugFlagTestFiles, true);
     EXPECT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{1});
-    EXPECT_EQ(readText(local("Quest/quest_no1.atc")), "q1");
+    EXPECT_EQ(readText(local("Quest/quest_no1.atc")), readText(cloud / "Package/Quest/quest_no1.atc"));
     EXPECT_EQ(readText(root / "escape.atc"), "outside");
     EXPECT_FALSE(fs::exists(appStorage() / "escape.atc"));
     EXPECT_FALSE(fs::exists(appStorage().parent_path() / "escape2.atc"));
@@ -270,7 +283,7 @@ TEST_F(Loading, QuestDownloadGivesNewSubQuestsTheirFirstState) {
     publish("Quest/quest_no1.atc", archive(R"(<root no="1"><quest><sub><quest no="2"/><quest no="3"/></sub></quest></root>)"), 0, 0);
     publish("Quest/quest_no2.atc", archive(R"(<root no="2"><quest><view state="enable"/></quest></root>)"), 12, 1);
     publish("Quest/quest_no3.atc", archive(R"(<root no="3"><quest><view state="enable"/></quest></root>)"), 13, 1);
-    publish("UI/Map/Thumbnail/thumb_map_no1.png", "thumb", 14, 1);
+    publish("UI/Map/Thumbnail/thumb_map_no1.png", content::png(), 14, 1);
     // The stage quest's own archive is on the device already (the base package brought it).
     writeText(local("Quest/quest_no1.atc"), readText(cloud / "Package/Quest/quest_no1.atc"));
     zr::Playdata* playdata = zr::Playdata::getIns();
@@ -278,7 +291,7 @@ TEST_F(Loading, QuestDownloadGivesNewSubQuestsTheirFirstState) {
     zr::SVariables quest;
     quest.num2 = 1;
     EXPECT_EQ(run(zr::ELayerLoadingQuest, &quest), std::vector<int>{1});
-    EXPECT_EQ(readText(local("UI/Map/Thumbnail/thumb_map_no1.png")), "thumb");
+    EXPECT_EQ(readText(local("UI/Map/Thumbnail/thumb_map_no1.png")), content::png());
     EXPECT_EQ(playdata->getQuestState(2), static_cast<uint32_t>(zr::EQuestState::Enable));
     EXPECT_EQ(playdata->getQuestState(3), static_cast<uint32_t>(zr::EQuestState::Destroy)) << "kept";
 }
