@@ -137,7 +137,18 @@ inline std::string plist(const std::string& key = "frames") {
 
 }  // namespace content
 
-/// Serves the cloud folder over loopback HTTP; one file may be slowed down or made to stall.
+/// What a hostile or broken server does with a path instead of sending its file.
+enum class Misbehaviour {
+    ShortLength,         ///< announces half the file's length and sends all of it
+    CloseWithoutLength,  ///< sends half the file without a length, then closes the connection
+    HtmlPage,            ///< answers 200 with a web page
+    Huge,                ///< announces and sends 300 MB
+    Endless,             ///< sends without a length until the client gives up
+    ServerError,         ///< answers 500
+};
+
+/// Serves the cloud folder over loopback HTTP; one file may be slowed down or made to stall, any may
+/// misbehave.
 class CloudServer {
 public:
     explicit CloudServer(fs::path cloud) : cloud_(std::move(cloud)) {
@@ -163,10 +174,83 @@ public:
         slowPath_ = path;
         pauseMs_ = pauseMs;
     }
+    /// The path (below the root) is answered as `how` says from now on.
+    void misbehave(const std::string& path, Misbehaviour how) {
+        std::lock_guard lock(mutex_);
+        misbehaviours_[path] = how;
+    }
+    /// Every path is answered with its file again.
+    void behave() {
+        std::lock_guard lock(mutex_);
+        misbehaviours_.clear();
+    }
 
 private:
+    bool misbehaved(const std::string& path, httplib::Response& res) {
+        Misbehaviour how;
+        {
+            std::lock_guard lock(mutex_);
+            auto found = misbehaviours_.find(path);
+            if (found == misbehaviours_.end()) return false;
+            how = found->second;
+        }
+        auto body = std::make_shared<std::string>(fileText(cloud_ / path));
+        constexpr std::size_t kPiece = 64 * 1024;
+        switch (how) {
+            case Misbehaviour::ShortLength:
+                res.set_content_provider(body->size() / 2, "application/octet-stream",
+                                         [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                             if (offset == 0) sink.write(body->data(), body->size());
+                                             return true;
+                                         });
+                break;
+            case Misbehaviour::CloseWithoutLength:
+                // Answering false closes the connection: to the client, a whole body of unknown length.
+                res.set_content_provider("application/octet-stream", [body](std::size_t, httplib::DataSink& sink) {
+                    sink.write(body->data(), body->size() / 2);
+                    return false;
+                });
+                break;
+            case Misbehaviour::HtmlPage:
+                res.set_content("<!DOCTYPE html>\n<html><head><title>Sign in</title></head>"
+                                "<body><p>Please sign in to use this network.</p></body></html>\n",
+                                "text/html");
+                break;
+            case Misbehaviour::Huge:
+            case Misbehaviour::Endless: {
+                auto junk = std::make_shared<std::string>(kPiece, 'x');
+                auto send = [this, junk](std::size_t offset, httplib::DataSink& sink) {
+                    // Bounded all the same, so that a client that never gives up does not fill the disk.
+                    if (offset >= (300u << 20)) return false;
+                    {
+                        std::lock_guard lock(mutex_);
+                        if (stopping_) return false;
+                    }
+                    return sink.write(junk->data(), junk->size());
+                };
+                if (how == Misbehaviour::Huge) {
+                    res.set_content_provider(300u << 20, "audio/ogg",
+                                             [send](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                                 return send(offset, sink);
+                                             });
+                } else {
+                    res.set_content_provider("audio/ogg", [send](std::size_t offset, httplib::DataSink& sink) {
+                        return send(offset, sink);
+                    });
+                }
+                break;
+            }
+            case Misbehaviour::ServerError:
+                res.status = 500;
+                res.set_content("internal error", "text/plain");
+                break;
+        }
+        return true;
+    }
+
     void serve(const httplib::Request& req, httplib::Response& res) {
         const std::string path = req.matches[1];
+        if (misbehaved(path, res)) return;
         if (path.find("..") != std::string::npos || !fs::is_regular_file(cloud_ / path)) {
             res.status = 404;
             return;
@@ -208,6 +292,7 @@ private:
     bool stopping_ = false;
     std::string slowPath_;
     int pauseMs_ = 0;
+    std::map<std::string, Misbehaviour> misbehaviours_;
 };
 
 /// Host data folder, app assets, local cloud, director and the game's singletons, all per test.
@@ -216,6 +301,7 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         zr::LaunchConfig::get().archivePassPhrase = kPassPhrase;
+        zr::LaunchConfig::get().maxDownloadBytes = 128ll << 20;
         cloud = root / "cloud";
         fs::create_directories(cloud / "Package");
         database = nlohmann::json::object();

@@ -296,4 +296,143 @@ TEST_F(Loading, QuestDownloadGivesNewSubQuestsTheirFirstState) {
     EXPECT_EQ(playdata->getQuestState(3), static_cast<uint32_t>(zr::EQuestState::Destroy)) << "kept";
 }
 
+// Each file below is answered badly by the server, though the transfer itself reports success for most: none
+// is installed, none of their packages recorded; a second start against a good server fetches them all.
+TEST_F(Loading, HostileServerLeavesNothingInstalledOrRecorded) {
+    writeManifest(R"(<files><file path="Quest/quest_no1.atc"/><file path="Quest/quest_no2.atc"/>
+        <file path="Quest/quest_no3.atc"/><file path="UI/Map/Thumbnail/thumb_map_no1.png"/>
+        <file path="Quest/quest_no4.atc"/></files><sound><bgm no="1"/><se no="1"/></sound>)");
+    const std::map<std::string, std::pair<Misbehaviour, uint32_t>> hostile = {
+        {"Quest/quest_no1.atc", {Misbehaviour::ShortLength, 1}},
+        {"Quest/quest_no2.atc", {Misbehaviour::CloseWithoutLength, 2}},
+        {"Quest/quest_no3.atc", {Misbehaviour::HtmlPage, 3}},
+        {"UI/Map/Thumbnail/thumb_map_no1.png", {Misbehaviour::HtmlPage, 5}},
+        {"Sound/BGM/bgm_no1.ogg", {Misbehaviour::Huge, 6}},
+        {"Sound/SE/se_no1.ogg", {Misbehaviour::Endless, 7}},
+    };
+    for (const auto& [file, how] : hostile) {
+        const std::string ext = fs::path(file).extension().string();
+        publish(file, ext == ".atc" ? archive("<root>" + std::string(4096, 'q') + "</root>")
+                      : ext == ".png" ? content::png()
+                                      : content::ogg(640),
+                how.second, 1);
+    }
+    publish("Quest/quest_no4.atc", archive("<root no=\"4\"/>"), 4, 1);  // the one well-behaved file
+    CloudServer server(cloud);
+    for (const auto& [file, how] : hostile) server.misbehave("Package/" + file, how.first);
+    useCloud(httpOptions(server));
+    zr::LaunchConfig::get().maxDownloadBytes = 256 * 1024;
+
+    EXPECT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{1});
+    host::cloud::App::destroyInstance();  // joins the cancelled transfers
+    for (const auto& [file, how] : hostile) EXPECT_FALSE(fs::exists(local(file))) << file;
+    EXPECT_FALSE(partialFilesLeft());
+    EXPECT_EQ(recorded(), (std::map<uint32_t, uint32_t>{{4, 1}}));
+
+    server.behave();
+    useCloud(httpOptions(server));
+    restartGame();
+    EXPECT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{1});
+    for (const auto& [file, how] : hostile) EXPECT_EQ(readText(local(file)), readText(cloud / "Package" / file)) << file;
+    EXPECT_EQ(recorded(), (std::map<uint32_t, uint32_t>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}));
+}
+
+// Versions that would wrap or be stored as "-1" skip their package: the installed file stays, nothing is
+// recorded, and a later good version still comes down.
+TEST_F(Loading, PackageVersionsOutsideOneTo2To31AreSkipped) {
+    const std::vector<nlohmann::json> bad = {-1,    0,    1.5,  4294967297ll, 2147483648ll, nlohmann::json::array({3}),
+                                             "-1", "3x", true, nullptr};
+    std::string files;
+    for (std::size_t i = 0; i < bad.size(); ++i) files += "<file path=\"Quest/quest_no" + std::to_string(i + 10) + ".atc\"/>";
+    writeManifest("<files>" + files + "</files>");
+    const std::string oldBytes = archive("<root>old</root>"), newBytes = archive("<root>new</root>");
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        const std::string file = "Quest/quest_no" + std::to_string(i + 10) + ".atc";
+        writeText(local(file), oldBytes);
+        publish(file, newBytes, static_cast<uint32_t>(i + 10), 1);
+        database["packageversion"][std::to_string(i + 10)]["version"] = bad[i];
+    }
+    // Package numbers are held to the same rule.
+    database["packageversion"]["-3"] = {{"name", "quest_no10.atc"}, {"version", 5}};
+    database["packageversion"]["4294967306"] = {{"name", "quest_no10.atc"}, {"version", 5}};
+    writeDatabase();
+    EXPECT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{1});
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        EXPECT_EQ(readText(local("Quest/quest_no" + std::to_string(i + 10) + ".atc")), oldBytes) << bad[i].dump();
+    }
+    EXPECT_TRUE(recorded().empty());
+
+    for (std::size_t i = 0; i < bad.size(); ++i) database["packageversion"][std::to_string(i + 10)]["version"] = "2";
+    database["packageversion"].erase("-3");
+    database["packageversion"].erase("4294967306");
+    writeDatabase();
+    restartGame();
+    EXPECT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{1});
+    std::map<uint32_t, uint32_t> expected;
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        EXPECT_EQ(readText(local("Quest/quest_no" + std::to_string(i + 10) + ".atc")), newBytes);
+        expected[static_cast<uint32_t>(i + 10)] = 2;
+    }
+    EXPECT_EQ(recorded(), expected);
+}
+
+// A failure that no waiting can mend is reported within a few frames, not after the 30 s rule: "no network"
+// when the cloud cannot be reached, a failure when it answers with an error or the file cannot be stored.
+TEST_F(Loading, ImmediateFailuresAreReportedAtOnce) {
+    publishBasePackage();
+    CloudServer server(cloud);
+    struct Case {
+        const char* what;
+        std::function<void(host::cloud::AppOptions&)> arrange;
+        int expected;
+    };
+    const Case cases[] = {
+        {"database not JSON", [&](host::cloud::AppOptions&) { writeText(cloud / "database.json", "<html>"); }, 2},
+        {"database answers 500",
+         [&](host::cloud::AppOptions&) { server.misbehave("database.json", Misbehaviour::ServerError); }, 2},
+        {"file answers 500",
+         [&](host::cloud::AppOptions&) {
+             server.misbehave("Package/Language/ja.lproj/Localizable.atc", Misbehaviour::ServerError);
+         },
+         2},
+        {"data folder cannot be written",
+         [&](host::cloud::AppOptions&) { writeText(appStorage() / "Package/Language", "a file where a folder goes"); },
+         2},
+        {"no server", [&](host::cloud::AppOptions& o) { o.databaseUrl = "http://127.0.0.1:1/database.json"; }, 6},
+    };
+    for (const Case& c : cases) {
+        server.behave();
+        writeDatabase();
+        fs::remove_all(appStorage() / "Package");
+        host::cloud::AppOptions options = httpOptions(server);
+        c.arrange(options);
+        useCloud(options);
+        int frames = 0;
+        EXPECT_EQ(run(zr::ELayerLoadingPackage, nullptr, 3000, [&](int frame) { frames = frame; }),
+                  std::vector<int>{c.expected})
+            << c.what;
+        EXPECT_LT(frames, 300) << c.what;
+        EXPECT_EQ(scene->getChildByTag(12001), nullptr) << c.what;
+    }
+    host::cloud::App::destroyInstance();
+    EXPECT_FALSE(partialFilesLeft());
+    EXPECT_TRUE(recorded().empty());
+}
+
+// A name the path check refuses leaves its package unrecorded, though its other file arrived; names with
+// spaces, "+", "@" and any other UTF-8 come down as they are.
+TEST_F(Loading, RefusedNameLeavesItsPackageIncomplete) {
+    writeManifest(R"(<files><file path="Language/ja.lproj/Localizable.atc"/>
+        <file path="Language/en.lproj/../en.lproj/Localizable.atc"/><file path="Quest/with space+a@b.atc"/>
+        <file path="Quest/caf&#xe9;.atc"/></files>)");
+    publish("Language/ja.lproj/Localizable.atc", archive("\"hello\"=\"ja\";\n"), 1, 1);
+    publish("Quest/with space+a@b.atc", archive("<root/>"), 2, 1);
+    publish("Quest/caf\xc3\xa9.atc", archive("<root/>"), 3, 1);
+    EXPECT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{1});
+    EXPECT_TRUE(fs::exists(local("Language/ja.lproj/Localizable.atc")));
+    EXPECT_TRUE(fs::exists(local("Quest/with space+a@b.atc")));
+    EXPECT_TRUE(fs::exists(local("Quest/caf\xc3\xa9.atc")));
+    EXPECT_EQ(recorded(), (std::map<uint32_t, uint32_t>{{2, 1}, {3, 1}}));
+}
+
 }  // namespace
