@@ -247,9 +247,9 @@ void LayerLoading::setDBResult(const host::cloud::DataSnapshot* snapshot) {
         const std::optional<uint32_t> version = cloudNumber(versionNode);
         if (!no || !version) {
             // A wrapped or negative number would be stored as such and block every later update.
-            engine::logWarn(kLogTag, "package \"" + PackagePath::printable(child.key()) + "\" skipped: version " +
+            engine::logWarn(kLogTag, "package \"" + PackagePath::printable(child.key()) + "\" with version " +
                                          PackagePath::printable(versionNode.value().dump()) +
-                                         " is not a whole number from 1 to 2147483647");
+                                         " skipped: number and version must be whole numbers from 1 to 2147483647");
             continue;
         }
         SLayerLoadingPVer entry;
