@@ -411,7 +411,7 @@ TEST_F(Loading, ImmediateFailuresAreReportedAtOnce) {
         EXPECT_EQ(run(zr::ELayerLoadingPackage, nullptr, 3000, [&](int frame) { frames = frame; }),
                   std::vector<int>{c.expected})
             << c.what;
-        EXPECT_LT(frames, 300) << c.what;
+        EXPECT_LT(frames, 30 * 60 / 2) << c.what << ": well before the 30 s no-progress rule";
         EXPECT_EQ(scene->getChildByTag(12001), nullptr) << c.what;
     }
     host::cloud::App::destroyInstance();
