@@ -1,7 +1,8 @@
 #pragma once
 // The loading layer's test bench: a scratch host data folder, a local cloud folder (database.json and a
 // Package/ tree) made at test time, a small base-package manifest, archives packed with the test pass phrase,
-// and a loopback web server that serves the same cloud folder, with slow and stalling files on request.
+// small whole files of each checked kind, and a loopback web server that serves the same cloud folder, with
+// slow, stalling or misbehaving files on request.
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>

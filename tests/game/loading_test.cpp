@@ -1,6 +1,7 @@
 // The loading layer against a local cloud folder and a loopback web server: the application-state check, the
 // base package's three passes on first and later starts, offline and developer-switch starts, the user's stop,
-// hostile names from the cloud, the 30 s no-progress rule and the download window following the progress.
+// hostile names from the cloud, the 30 s no-progress rule and the download window following the progress; a
+// hostile server's bad files and versions, and failures that are reported at once.
 
 #include "LoadingTestSupport.h"
 
