@@ -78,7 +78,8 @@ Future<User> Auth::signInAnonymously() {
                                                   kMaxDocumentBytes, body);
         if (r.outcome != detail::FetchOutcome::Ok) {
             engine::logWarn(kTag, "sign-in failed: the database cannot be reached (" + r.message + ")");
-            promise.fail(AuthErrorNetwork, "the database cannot be reached: " + r.message);
+            const bool answered = r.outcome == detail::FetchOutcome::Http || r.outcome == detail::FetchOutcome::TooLarge;
+            promise.fail(answered ? AuthErrorServer : AuthErrorNetwork, "the database cannot be reached: " + r.message);
             return;
         }
         promise.succeed(User{"desktop-anonymous-user", true});

@@ -28,7 +28,11 @@ struct AppOptions {
 AppOptions appOptionsFrom(const Settings& settings);
 
 /// Error codes of the sign-in future.
-enum AuthError : int { AuthErrorNone = 0, AuthErrorNetwork = 1 };
+enum AuthError : int {
+    AuthErrorNone = 0,
+    AuthErrorNetwork = 1,  ///< the cloud cannot be reached
+    AuthErrorServer = 2,   ///< the cloud answered with an error status
+};
 
 class Auth;
 class Database;
@@ -84,7 +88,7 @@ public:
     /// The sign-in service of `app` (created on first use, owned by the app); null for a null app.
     static Auth* getAuth(App* app);
 
-    /// Starts a sign-in; the future completes with error 0 or AuthErrorNetwork.
+    /// Starts a sign-in; the future completes with error 0, AuthErrorNetwork or AuthErrorServer.
     Future<User> signInAnonymously();
     /// The future of the last signInAnonymously(); Invalid before the first.
     Future<User> signInAnonymouslyLastResult() const;

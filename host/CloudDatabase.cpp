@@ -162,7 +162,8 @@ Future<DataSnapshot> DatabaseReference::getValue() const {
                                                   kMaxDocumentBytes, body);
         if (r.outcome != detail::FetchOutcome::Ok) {
             engine::logWarn(kTag, "database read of \"" + path + "\" failed: " + r.message);
-            promise.fail(DatabaseErrorNetwork, r.message);
+            const bool answered = r.outcome == detail::FetchOutcome::Http || r.outcome == detail::FetchOutcome::TooLarge;
+            promise.fail(answered ? DatabaseErrorServer : DatabaseErrorNetwork, r.message);
             return;
         }
         auto document = std::make_shared<const Json>(Json::parse(body, nullptr, false));

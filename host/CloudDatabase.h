@@ -18,6 +18,7 @@ enum DatabaseError : int {
     DatabaseErrorNone = 0,
     DatabaseErrorNetwork = 1,      ///< the document could not be fetched
     DatabaseErrorBadDocument = 2,  ///< the document is not JSON
+    DatabaseErrorServer = 3,       ///< the server answered with an error status, or a document too large
 };
 
 /// A read-only view of one node of a fetched document.

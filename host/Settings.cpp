@@ -68,6 +68,14 @@ Reader milliseconds(int Settings::*field) {
     };
 }
 
+Reader byteCount(std::int64_t Settings::*field) {
+    return [field](const Json& v, Settings& s) {
+        if (!v.is_number_integer() || v.get<long long>() < 1) return false;
+        s.*field = v.get<long long>();
+        return true;
+    };
+}
+
 // One 32-bit part of the texture key: a number, or text in hexadecimal ("0x1234abcd") or decimal.
 bool keyPart(const Json& v, std::uint32_t& out) {
     if (v.is_number_unsigned() && v.get<unsigned long long>() <= 0xffffffffull) {
@@ -120,6 +128,7 @@ const std::map<std::string, Reader>& readers() {
         {"storageUrl", text(&Settings::storageUrl)},
         {"connectTimeoutMs", milliseconds(&Settings::connectTimeoutMs)},
         {"stallTimeoutMs", milliseconds(&Settings::stallTimeoutMs)},
+        {"maxDownloadBytes", byteCount(&Settings::maxDownloadBytes)},
         {"adAppId", text(&Settings::adAppId)},
         {"bannerUnitId", text(&Settings::bannerUnitId)},
         {"storePageUrl", text(&Settings::storePageUrl)},
@@ -261,6 +270,7 @@ std::string describeSettings(const Settings& s) {
         << "storageUrl: " << s.storageUrl << "\n"
         << "connectTimeoutMs: " << s.connectTimeoutMs << "\n"
         << "stallTimeoutMs: " << s.stallTimeoutMs << "\n"
+        << "maxDownloadBytes: " << s.maxDownloadBytes << "\n"
         << "adAppId: " << s.adAppId << "\n"
         << "bannerUnitId: " << s.bannerUnitId << "\n"
         << "storePageUrl: " << s.storePageUrl << "\n"

@@ -19,6 +19,7 @@ struct Settings {
     std::string storageUrl;            ///< the storage root holding "Package/": file://, http:// or https://
     int connectTimeoutMs = 10000;      ///< a cloud request that cannot connect within this fails
     int stallTimeoutMs = 20000;        ///< a transfer that receives nothing for this long fails
+    std::int64_t maxDownloadBytes = 128ll << 20;  ///< a downloaded file larger than this is not installed
     std::string adAppId = "tolvarn3-desktop-ad-app";        ///< the ad application identifier
     std::string bannerUnitId = "tolvarn3-desktop-banner";   ///< the banner ad-unit identifier
     std::string storePageUrl = "https://tolvarn.example.org/tolvarn3";  ///< the game's store page

@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
         config.storePageUrl = settings.storePageUrl;
         config.hostClassPath = settings.hostClassPath;
         config.cloudOptions = host::cloud::appOptionsFrom(settings);
+        config.maxDownloadBytes = settings.maxDownloadBytes;
     }
     int code = 0;
     {

@@ -20,6 +20,7 @@ struct LaunchConfig {
     std::string storePageUrl;                  ///< the store page opened for updates
     std::string hostClassPath;                 ///< class path of the host activity's static methods
     host::cloud::AppOptions cloudOptions;      ///< where the cloud application object finds its services
+    int64_t maxDownloadBytes = 128ll << 20;    ///< a downloaded file above this many bytes is not installed
 
     /// The one configuration of the process.
     static LaunchConfig& get();

@@ -1,7 +1,8 @@
 #pragma once
 // The loading layer's test bench: a scratch host data folder, a local cloud folder (database.json and a
 // Package/ tree) made at test time, a small base-package manifest, archives packed with the test pass phrase,
-// and a loopback web server that serves the same cloud folder, with slow and stalling files on request.
+// small whole files of each checked kind, and a loopback web server that serves the same cloud folder, with
+// slow, stalling or misbehaving files on request.
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureContainer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
@@ -37,6 +39,8 @@
 #include "host/CloudApp.h"
 #include "tools/atcpack/ArchiveWriter.h"
 
+#include <zlib.h>
+
 namespace loadingtest {
 
 namespace fs = std::filesystem;
@@ -50,7 +54,102 @@ inline std::string fileText(const fs::path& path) {
 
 inline const char* kPassPhrase = "LoadingTestPassPhrase0123456789a";
 
-/// Serves the cloud folder over loopback HTTP; one file may be slowed down or made to stall.
+/// Small files of each kind the download checks know, whole and well formed.
+namespace content {
+
+inline void put32be(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+inline void put32le(std::string& out, uint32_t v) {
+    for (int shift = 0; shift <= 24; shift += 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+
+/// A PNG picture of `width` x 1 pixels.
+inline std::string png(uint32_t width = 1) {
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    auto chunk = [&](const char* type, const std::string& data) {
+        put32be(out, static_cast<uint32_t>(data.size()));
+        const std::string typed = std::string(type) + data;
+        out += typed;
+        put32be(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                                 static_cast<uInt>(typed.size()))));
+    };
+    std::string header;
+    put32be(header, width);
+    put32be(header, 1);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    chunk("IHDR", header);
+    std::string row(1, '\0');
+    for (uint32_t x = 0; x < width; ++x) row += std::string("\xff\0\0\xff", 4);
+    uLongf size = compressBound(static_cast<uLong>(row.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(row.data()),
+             static_cast<uLong>(row.size()));
+    packed.resize(size);
+    chunk("IDAT", packed);
+    chunk("IEND", "");
+    return out;
+}
+
+/// An Ogg Vorbis sound of about `bytes` bytes: the identification page and one audio page.
+inline std::string ogg(std::size_t bytes = 1024) {
+    auto page = [](uint8_t type, uint64_t granule, uint32_t sequence, const std::string& packet) {
+        std::string out = "OggS";
+        out += '\0';
+        out += static_cast<char>(type);
+        put32le(out, static_cast<uint32_t>(granule));
+        put32le(out, static_cast<uint32_t>(granule >> 32));
+        put32le(out, 77);  // stream serial
+        put32le(out, sequence);
+        put32le(out, 0);  // checksum, not read by the probe
+        std::string lacing;
+        std::size_t left = packet.size();
+        while (left >= 255) {
+            lacing += '\xff';
+            left -= 255;
+        }
+        lacing += static_cast<char>(left);
+        out += static_cast<char>(lacing.size());
+        return out + lacing + packet;
+    };
+    std::string id = "\x01vorbis";
+    put32le(id, 0);          // version
+    id += '\x01';            // channels
+    put32le(id, 44100);      // rate
+    id += std::string(13, '\0');
+    std::string out = page(2, 0, 0, id);
+    const std::size_t audio = bytes > out.size() + 64 ? std::min<std::size_t>(bytes - out.size() - 64, 250 * 255) : 16;
+    return out + page(4, 44100, 1, std::string(audio, 'a'));
+}
+
+/// A 1 x 1 sheet texture sealed under a test key.
+inline std::string sheet() {
+    const uint8_t pixel[4] = {255, 0, 0, 255};
+    const std::vector<uint8_t> bytes =
+        engine::TextureContainer::encode(pixel, 1, 1, engine::TextureContainer::keyFromParts(1, 2, 3, 4));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+/// An XML property list holding one key.
+inline std::string plist(const std::string& key = "frames") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>" + key +
+           "</key><dict/></dict></plist>\n";
+}
+
+}  // namespace content
+
+/// What a hostile or broken server does with a path instead of sending its file.
+enum class Misbehaviour {
+    ShortLength,         ///< announces half the file's length and sends all of it
+    CloseWithoutLength,  ///< sends half the file without a length, then closes the connection
+    HtmlPage,            ///< answers 200 with a web page
+    Huge,                ///< announces and sends 300 MB
+    Endless,             ///< sends without a length until the client gives up
+    ServerError,         ///< answers 500
+};
+
+/// Serves the cloud folder over loopback HTTP; one file may be slowed down or made to stall, any may
+/// misbehave.
 class CloudServer {
 public:
     explicit CloudServer(fs::path cloud) : cloud_(std::move(cloud)) {
@@ -76,10 +175,83 @@ public:
         slowPath_ = path;
         pauseMs_ = pauseMs;
     }
+    /// The path (below the root) is answered as `how` says from now on.
+    void misbehave(const std::string& path, Misbehaviour how) {
+        std::lock_guard lock(mutex_);
+        misbehaviours_[path] = how;
+    }
+    /// Every path is answered with its file again.
+    void behave() {
+        std::lock_guard lock(mutex_);
+        misbehaviours_.clear();
+    }
 
 private:
+    bool misbehaved(const std::string& path, httplib::Response& res) {
+        Misbehaviour how;
+        {
+            std::lock_guard lock(mutex_);
+            auto found = misbehaviours_.find(path);
+            if (found == misbehaviours_.end()) return false;
+            how = found->second;
+        }
+        auto body = std::make_shared<std::string>(fileText(cloud_ / path));
+        constexpr std::size_t kPiece = 64 * 1024;
+        switch (how) {
+            case Misbehaviour::ShortLength:
+                res.set_content_provider(body->size() / 2, "application/octet-stream",
+                                         [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                             if (offset == 0) sink.write(body->data(), body->size());
+                                             return true;
+                                         });
+                break;
+            case Misbehaviour::CloseWithoutLength:
+                // Answering false closes the connection: to the client, a whole body of unknown length.
+                res.set_content_provider("application/octet-stream", [body](std::size_t, httplib::DataSink& sink) {
+                    sink.write(body->data(), body->size() / 2);
+                    return false;
+                });
+                break;
+            case Misbehaviour::HtmlPage:
+                res.set_content("<!DOCTYPE html>\n<html><head><title>Sign in</title></head>"
+                                "<body><p>Please sign in to use this network.</p></body></html>\n",
+                                "text/html");
+                break;
+            case Misbehaviour::Huge:
+            case Misbehaviour::Endless: {
+                auto junk = std::make_shared<std::string>(kPiece, 'x');
+                auto send = [this, junk](std::size_t offset, httplib::DataSink& sink) {
+                    // Bounded all the same, so that a client that never gives up does not fill the disk.
+                    if (offset >= (300u << 20)) return false;
+                    {
+                        std::lock_guard lock(mutex_);
+                        if (stopping_) return false;
+                    }
+                    return sink.write(junk->data(), junk->size());
+                };
+                if (how == Misbehaviour::Huge) {
+                    res.set_content_provider(300u << 20, "audio/ogg",
+                                             [send](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                                 return send(offset, sink);
+                                             });
+                } else {
+                    res.set_content_provider("audio/ogg", [send](std::size_t offset, httplib::DataSink& sink) {
+                        return send(offset, sink);
+                    });
+                }
+                break;
+            }
+            case Misbehaviour::ServerError:
+                res.status = 500;
+                res.set_content("internal error", "text/plain");
+                break;
+        }
+        return true;
+    }
+
     void serve(const httplib::Request& req, httplib::Response& res) {
         const std::string path = req.matches[1];
+        if (misbehaved(path, res)) return;
         if (path.find("..") != std::string::npos || !fs::is_regular_file(cloud_ / path)) {
             res.status = 404;
             return;
@@ -121,6 +293,7 @@ private:
     bool stopping_ = false;
     std::string slowPath_;
     int pauseMs_ = 0;
+    std::map<std::string, Misbehaviour> misbehaviours_;
 };
 
 /// Host data folder, app assets, local cloud, director and the game's singletons, all per test.
@@ -129,6 +302,7 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         zr::LaunchConfig::get().archivePassPhrase = kPassPhrase;
+        zr::LaunchConfig::get().maxDownloadBytes = 128ll << 20;
         cloud = root / "cloud";
         fs::create_directories(cloud / "Package");
         database = nlohmann::json::object();

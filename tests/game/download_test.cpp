@@ -3,6 +3,7 @@
 
 #include "LoadingTestSupport.h"
 
+#include "game/data/loading/DownloadCheck.h"
 #include "game/data/loading/PackagePath.h"
 
 using namespace loadingtest;
@@ -10,7 +11,7 @@ using zr::PackagePath;
 
 namespace {
 
-TEST(PackagePathCheck, AcceptsPlainRelativePathsOnly) {
+TEST(PackagePathCheck, AcceptsUtf8PartsWithoutSeparatorsControlsOrDotParts) {
     struct Case {
         std::string path;
         bool safe;
@@ -30,8 +31,19 @@ TEST(PackagePathCheck, AcceptsPlainRelativePathsOnly) {
         {"a\\b", false},
         {"C:x", false},
         {std::string("a\0b", 3), false},
-        {"space name.png", false},
-        {"caf\xc3\xa9.png", false},
+        {"space name.png", true},
+        {"caf\xc3\xa9.png", true},
+        {"a+b@c~d.png", true},
+        {"\xe6\x98\x9f/\xf0\x9f\x8c\x9f.png", true},
+        {"a\x01b", false},
+        {"a\x7f", false},
+        {"tab\tname", false},
+        {"a\xc2\x85" "b", false},   // a control character of the second set
+        {"\xc3", false},             // cut short
+        {"\xc0\xaf", false},         // an overlong "/"
+        {"\xed\xa0\x80", false},     // a surrogate
+        {"\xf4\x90\x80\x80", false}, // above U+10FFFF
+        {"\xff.png", false},
         {std::string(PackagePath::kMaxLength, 'a'), true},
         {std::string(PackagePath::kMaxLength + 1, 'a'), false},
     };
@@ -48,6 +60,51 @@ TEST(PackagePathCheck, RelativePartComesFromTheKnownPrefixNotTheFirstPackageWord
     EXPECT_EQ(PackagePath::relativeOf(storage, "/home/Package/data/assets/Local/x.atc"), "");
     EXPECT_EQ(PackagePath::relativeOf(storage, storage + "Package/"), "");
     EXPECT_EQ(PackagePath::relativeOf("", "Package/x"), "");
+}
+
+// Whole files of each kind pass; cut, damaged or wrongly keyed ones and web pages served in their place fail.
+TEST(DownloadCheckContent, WholeFilesPassAndDamagedOnesOrWebPagesFail) {
+    zr::LaunchConfig::get().archivePassPhrase = kPassPhrase;
+    atcpack::PackOptions other;
+    other.passPhrase = "SomeOtherPassPhrase0123456789abc";
+    atcpack::PackOptions ours;
+    ours.passPhrase = kPassPhrase;
+    const std::string atc = atcpack::packArchive(
+        {atcpack::PackEntry{"a.xml", "<root>" + std::string(3000, 'a') + "</root>"}, atcpack::PackEntry{"b.txt", "b"}},
+        ours);
+    const std::string png = content::png(), sheet = content::sheet(), ogg = content::ogg(), plist = content::plist();
+    const std::string page = "<!DOCTYPE html>\n<html><body>Sign in</body></html>\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"a.atc", atc, true},
+        {"a.atc", atc.substr(0, atc.size() / 2), false},
+        {"a.atc", atcpack::packArchive({atcpack::PackEntry{"a.xml", "<root/>"}}, other), false},
+        {"a.atc", page, false},
+        {"a.png", png, true},
+        {"A.PNG", png, true},
+        {"a.png", png.substr(0, png.size() - 12), false},
+        {"a.png", page, false},
+        {"a.pvr.ccz", sheet, true},
+        {"a.pvr.ccz", sheet.substr(0, sheet.size() - 1), false},
+        {"a.pvr.ccz", page, false},
+        {"a.ogg", ogg, true},
+        {"a.ogg", ogg.substr(0, 40), false},
+        {"a.ogg", page, false},
+        {"a.plist", plist, true},
+        {"a.plist", "bplist00 and the rest", true},
+        {"a.plist", page, false},
+        {"a.json", " \n{\"skeleton\": {}}", true},
+        {"a.json", page, false},
+        {"a.atlas", page, true},  // no check of its own: the size rules only
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zr::DownloadCheck::contentProblem(c.name, c.bytes).empty(), c.passes)
+            << c.name << " " << c.bytes.size() << " bytes: " << zr::DownloadCheck::contentProblem(c.name, c.bytes);
+    }
 }
 
 class ListBuilders : public LoadingFixture {

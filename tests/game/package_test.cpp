@@ -90,6 +90,22 @@ TEST_F(PackageTest, MalformedEntriesAreLeftOut) {
 
     writeText(listFile(), "<plist><dict><key>file</key>");  // truncated
     EXPECT_TRUE(reload()->files.empty());
+
+    // Numbers and versions an older list wrote wrapped ("-1") or that do not fit: left out, so the package
+    // counts as not installed and is fetched again instead of blocking every update.
+    engine::ValueMap entries{{"7", engine::ValueMap{{"name", "ok.atc"}, {"version", "2147483647"}}}};
+    const char* badVersions[] = {"-1", "0", "2147483648", "4294967295", "1.5", " 3", "3x", ""};
+    int key = 10;
+    for (const char* version : badVersions) {
+        entries[std::to_string(key++)] = engine::ValueMap{{"name", "bad.atc"}, {"version", version}};
+    }
+    for (const char* badKey : {"-3", "0", "x1", "4294967306"}) {
+        entries[badKey] = engine::ValueMap{{"name", "bad.atc"}, {"version", "1"}};
+    }
+    writeText(listFile(), engine::Plist::toXml(engine::Value(engine::ValueMap{{"file", entries}})));
+    list = reload();
+    ASSERT_EQ(list->files.size(), 1u);
+    EXPECT_EQ(list->getFile(7)->version, 2147483647u);
 }
 
 TEST_F(PackageTest, DictionaryBoolIsTheTextTrue) {

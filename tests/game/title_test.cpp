@@ -64,10 +64,10 @@ protected:
         writeManifest(R"(<files><file path="Language/ja.lproj/Localizable.atc"/>
             <file path="Language/en.lproj/Localizable.atc"/><file path="Quest/quest_no1.atc"/></files>
             <sound><bgm no="13"/></sound>)");
-        publish("Language/ja.lproj/Localizable.atc", "ja", 1, 1);
-        publish("Language/en.lproj/Localizable.atc", "en", 1, 1);
+        publish("Language/ja.lproj/Localizable.atc", archive("\"hello\"=\"ja\";\n"), 1, 1);
+        publish("Language/en.lproj/Localizable.atc", archive("\"hello\"=\"en\";\n"), 1, 1);
         publish("Quest/quest_no1.atc", archive(R"(<root no="1"><cm name="q"/></root>)"), 2, 1);
-        publish("Sound/BGM/bgm_no13.ogg", std::string(32 * 1024, 'm'), 3, 1);
+        publish("Sound/BGM/bgm_no13.ogg", content::ogg(32 * 1024), 3, 1);
         showTitle();
     }
     void TearDown() override {

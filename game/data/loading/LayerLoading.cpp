@@ -1,7 +1,9 @@
 #include "game/data/loading/LayerLoading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -19,6 +21,20 @@ namespace {
 constexpr const char* kLogTag = "LayerLoading";
 constexpr const char* kLocalizable = "Localizable.atc";
 constexpr int32_t kStopWaitFrames = 300;
+
+// A package number or version as the database holds it: a whole JSON number or decimal text, from 1 to
+// 2^31 - 1. Anything else (negative, fractional, wider, an array) is no version.
+std::optional<uint32_t> cloudNumber(const host::cloud::DataSnapshot& node) {
+    const nlohmann::json& value = node.value();
+    if (value.is_string()) return Package::parseNumber(value.get<std::string>());
+    double number = 0;
+    if (value.is_number_unsigned()) number = static_cast<double>(std::min<uint64_t>(value.get<uint64_t>(), 1ull << 40));
+    else if (value.is_number_integer()) number = static_cast<double>(std::max<int64_t>(value.get<int64_t>(), -1));
+    else if (value.is_number_float()) number = value.get<double>();
+    else return std::nullopt;
+    if (!(number >= 1 && number <= Package::kMaxNumber) || std::floor(number) != number) return std::nullopt;
+    return static_cast<uint32_t>(number);
+}
 
 bool isDebugFlagOn(EDebugFlag flag) {
     return Playdata::existIns() && Playdata::getIns()->getPdata().debugFlags[static_cast<std::size_t>(flag)];
@@ -134,7 +150,24 @@ void LayerLoading::seqStop(float) {
     }
 }
 
-bool LayerLoading::endWhenStalled(float dt) {
+bool LayerLoading::endWhenWaitFails(float dt) {
+    const EDownloadFailure failure = cloud.waitFailure();
+    if (failure != EDownloadFailure::None) {
+        // Waiting on brings nothing: the creator shows its message now.
+        if (failure == EDownloadFailure::LocalFile) {
+            engine::logError(kLogTag, "downloads cannot be stored in " + zr_pif::Pif::getIns()->getASPath() +
+                                          "Package/; reporting the failure");
+        } else {
+            engine::logWarn(kLogTag, failure == EDownloadFailure::Network
+                                         ? "the cloud cannot be reached; reporting no network"
+                                         : "the cloud answered with an error; reporting the failure");
+        }
+        step = -1;
+        cloud.cancelTransfer();
+        runDownloadEnd(failure == EDownloadFailure::Network ? ELayerLoadingResultNoNetwork
+                                                            : ELayerLoadingResultFailed);
+        return true;
+    }
     if (!cloud.tickStall(dt)) return false;
     engine::logWarn(kLogTag, "the cloud made no progress for " + std::to_string(int(DownloadEngine::kStallSeconds)) +
                                  " s; reporting no network");
@@ -152,7 +185,7 @@ bool LayerLoading::stepDownloadChain(float dt, bool test) {
             break;
         case 2:
             if (recAuth()) step = 6;
-            else endWhenStalled(dt);
+            else endWhenWaitFails(dt);
             break;
         case 6:
             setupDB("packageversion");
@@ -163,7 +196,7 @@ bool LayerLoading::stepDownloadChain(float dt, bool test) {
                 setDBResult(cloud.dbSnapshot());
                 step = 3;
             } else {
-                endWhenStalled(dt);
+                endWhenWaitFails(dt);
             }
             break;
         case 3:
@@ -181,7 +214,7 @@ bool LayerLoading::stepDownloadChain(float dt, bool test) {
             break;
         case 5:
             if (recDLStorage()) step = 4;
-            else endWhenStalled(dt);
+            else endWhenWaitFails(dt);
             break;
         default:
             break;
@@ -209,22 +242,33 @@ void LayerLoading::setDBResult(const host::cloud::DataSnapshot* snapshot) {
     if (!snapshot) return;
     zrutil::Util* util = zrutil::Util::getIns();
     for (const host::cloud::DataSnapshot& child : snapshot->children()) {
+        const host::cloud::DataSnapshot versionNode = child.child("version");
+        const std::optional<uint32_t> no = Package::parseNumber(child.key());
+        const std::optional<uint32_t> version = cloudNumber(versionNode);
+        if (!no || !version) {
+            // A wrapped or negative number would be stored as such and block every later update.
+            engine::logWarn(kLogTag, "package \"" + PackagePath::printable(child.key()) + "\" with version " +
+                                         PackagePath::printable(versionNode.value().dump()) +
+                                         " skipped: number and version must be whole numbers from 1 to 2147483647");
+            continue;
+        }
         SLayerLoadingPVer entry;
         entry.name = child.child("name").valueText();
-        entry.version = static_cast<uint32_t>(static_cast<uint64_t>(child.child("version").valueInt64()));
-        entry.no = static_cast<uint32_t>(std::atoi(child.key().c_str()));
+        entry.no = *no;
+        entry.version = *version;
         packageVersions.push_back(entry);
         if (entry.name.empty() || !PackagePath::check(entry.name, "the package list")) continue;
         const auto candidate = std::find_if(dlCandidates.begin(), dlCandidates.end(), [&](const std::string& p) {
             return util->getFileName(p) == entry.name;
         });
-        if (candidate == dlCandidates.end() || entry.no < 1 || entry.version == 0) continue;
+        if (candidate == dlCandidates.end()) continue;
         const SPackageFile* installed = Package::getIns()->getFile(entry.no);
         if (installed && installed->version >= entry.version) continue;
         const std::string relative = resolvePackagePath(entry.name);
         if (relative.empty()) continue;
         if (entry.name == kLocalizable) pushBothLocalizable(dlFiles);
         else if (PackagePath::check(relative, "the package list")) dlFiles.push_back(relative);
+        else markIncomplete(relative);
     }
 }
 
@@ -234,7 +278,10 @@ void LayerLoading::getDBTestFiles(const host::cloud::DataSnapshot* snapshot) {
         const std::string value = child.valueText();
         if (value.empty()) continue;
         const std::string name = zrutil::Util::getIns()->getFileName(value);
-        if (!PackagePath::check(name, "the test file list")) continue;
+        if (!PackagePath::check(name, "the test file list")) {
+            markIncomplete(name);
+            continue;
+        }
         if (name == kLocalizable) {
             pushBothLocalizable(testFiles);
             continue;
@@ -258,7 +305,7 @@ void LayerLoading::runDLStorage(bool test) {
     dlPath = dlFiles[dlIndex];
     if (!cloud.startTransfer(dlPath, test)) {
         // Refused before it started (an unsafe path, no storage): skipped like a file the cloud lacks.
-        dlSkippedNames.push_back(zrutil::Util::getIns()->getFileName(dlPath));
+        markIncomplete(dlPath);
         dlPath.clear();
     }
 }
@@ -275,7 +322,8 @@ bool LayerLoading::recDLStorage() {
         case EDownloadPoll::Failed:
             return false;
         case EDownloadPoll::NotFound:
-            dlSkippedNames.push_back(util->getFileName(dlPath));
+        case EDownloadPoll::Rejected:
+            markIncomplete(dlPath);
             setDLFile(0);
             ++dlIndex;
             return true;
@@ -284,7 +332,7 @@ bool LayerLoading::recDLStorage() {
     }
     const std::string name = util->getFileName(dlPath);
     // A package is recorded only once every file of it queued in this phase has arrived whole.
-    bool whole = std::find(dlSkippedNames.begin(), dlSkippedNames.end(), name) == dlSkippedNames.end();
+    bool whole = incompleteNames.count(name) == 0;
     for (std::size_t i = dlIndex + 1; whole && i < dlFiles.size(); ++i) {
         if (util->getFileName(dlFiles[i]) == name) whole = false;
     }
@@ -300,6 +348,15 @@ bool LayerLoading::recDLStorage() {
     return true;
 }
 
+void LayerLoading::markIncomplete(const std::string& path) {
+    const std::string name = zrutil::Util::getIns()->getFileName(path);
+    incompleteNames.insert(name);
+    // Recorded from an earlier file of the same name in this run: that package is not whole either.
+    for (auto it = dlPackages.begin(); it != dlPackages.end();) {
+        it = it->second.name == name ? dlPackages.erase(it) : std::next(it);
+    }
+}
+
 void LayerLoading::setDLMulchText() {
     const char* key = dlPhase == 0   ? "system_dl_main_download"
                       : dlPhase == 1 ? "system_dl_sub_download"
@@ -312,7 +369,6 @@ void LayerLoading::clearDLInfo() {
     dlIndex = 0;
     dlFiles.clear();
     dlCandidates.clear();
-    dlSkippedNames.clear();
     setDLText("");
     setDLFile(0);
     cloud.endDB();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ enum ELayerLoading : int32_t {
 enum ELayerLoadingResult : int32_t {
     ELayerLoadingResultNone = 0,               ///< nothing to report (the splash)
     ELayerLoadingResultDone = 1,               ///< done
+    ELayerLoadingResultFailed = 2,             ///< the cloud answered with an error, or a file could not be stored
     ELayerLoadingResultStop = 3,               ///< stopped by the user
     ELayerLoadingResultMaintenance = 4,        ///< under maintenance
     ELayerLoadingResultUpdate = 5,             ///< an application update is required
@@ -126,7 +128,8 @@ public:
     void runDownloadEnd(ELayerLoadingResult r);
 
     // ---- List builders ----
-    /// Files one package-relative path into dlFiles (missing on the device) or dlCandidates (present).
+    /// Files one package-relative path into dlFiles (missing on the device) or dlCandidates (present); a path
+    /// the package path check refuses leaves its package unrecorded in this run.
     void addDownloadFilepath(const std::string& path);
     /// The four files of each enemy number.
     void addDLFileEnemy(const std::vector<uint32_t>& enemies);
@@ -175,8 +178,11 @@ private:
     bool stepDownloadChain(float dt, bool test = false);
     // Steps the one pass of a single-pass kind (quest, shop, reward); step 100 once it has ended.
     void stepSinglePass(float dt);
-    // Ends the layer with "no network" when a wait made no progress for too long; true when it did.
-    bool endWhenStalled(float dt);
+    // Ends the layer when the awaited sign-in, read or transfer failed outright (at once) or made no progress
+    // for too long ("no network"); true when it did.
+    bool endWhenWaitFails(float dt);
+    // A file of this name did not arrive whole in this run: its package is not recorded.
+    void markIncomplete(const std::string& path);
     void finishEnd(ELayerLoadingResult r);
     // Package-relative path of a file found through the search paths, when it lies in the package folder.
     std::string resolvePackagePath(const std::string& name);
@@ -191,7 +197,7 @@ private:
     void addEnemyWeaponsAndSkills(uint32_t enemy);
     void preloadBattle();
     bool isEnded = false;                      // runDownloadEnd has run
-    std::vector<std::string> dlSkippedNames;  // file names of this phase that did not arrive
+    std::set<std::string> incompleteNames;  // file names of this run that did not arrive whole
 };
 
 }  // namespace zr

@@ -42,7 +42,7 @@ void LayerLoading::seqState(float dt) {
             break;
         case 2:
             if (recAuth()) step = 3;
-            else endWhenStalled(dt);
+            else endWhenWaitFails(dt);
             break;
         case 3:
             setupDB("appstate_and");
@@ -50,7 +50,7 @@ void LayerLoading::seqState(float dt) {
             break;
         case 4:
             if (recDB()) step = 5;
-            else endWhenStalled(dt);
+            else endWhenWaitFails(dt);
             break;
         case 5:
             step = -1;
@@ -91,7 +91,7 @@ void LayerLoading::seqPackage(float dt) {
             return;
         case 201:
             if (!recDB()) {
-                endWhenStalled(dt);
+                endWhenWaitFails(dt);
                 return;
             }
             getDBTestFiles(cloud.dbSnapshot());
@@ -114,7 +114,7 @@ void LayerLoading::seqPackage(float dt) {
             return;
         case 203:
             if (recDLStorage()) step = 202;
-            else endWhenStalled(dt);
+            else endWhenWaitFails(dt);
             return;
         default:
             break;

@@ -37,6 +37,7 @@ void LayerLoading::addDownloadFilepath(const std::string& path) {
     const std::string full = PackagePath::localPath(zr_pif::Pif::getIns()->getASPath(), path);
     if (full.empty()) {
         PackagePath::check(path, "a download list");
+        markIncomplete(path);
         return;
     }
     std::vector<std::string>& target = engine::FileUtils::getInstance()->isFileExist(full) ? dlCandidates : dlFiles;

@@ -3,9 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "game/common/Util.h"
+#include "game/data/loading/PackagePath.h"
 #include "game/platform/Pif.h"
 
-#include <cstdlib>
 
 namespace zr {
 namespace {
@@ -44,10 +44,19 @@ void Package::load() {
             engine::logWarn(kTag, "package " + key + " without a name or a version is left out");
             continue;
         }
+        // A number or version out of range (an older list wrote "-1") would block every later update: the
+        // entry is dropped, so the package counts as not installed and is fetched again.
+        const std::optional<uint32_t> no = parseNumber(key);
+        const std::optional<uint32_t> installed = parseNumber(version->second.asString());
+        if (!no || !installed) {
+            engine::logWarn(kTag, "package \"" + PackagePath::printable(key) + "\" with the unusable version \"" +
+                                      PackagePath::printable(version->second.asString()) + "\" is left out");
+            continue;
+        }
         SPackageFile file;
-        file.version = static_cast<uint32_t>(zrutil::Util::getIns()->stoi(version->second.asString()));
+        file.version = *installed;
         file.name = name->second.asString();
-        setFile(static_cast<uint32_t>(std::atoi(key.c_str())), file);
+        setFile(*no, file);
     }
 }
 
@@ -81,6 +90,17 @@ void Package::setFile(uint32_t no, const std::string& name, uint32_t version) {
         it->second = SPackageFile{version, name};
     }
     isDirty = true;
+}
+
+std::optional<uint32_t> Package::parseNumber(const std::string& text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value < 1 || value > kMaxNumber) return std::nullopt;
+    return static_cast<uint32_t>(value);
 }
 
 void Package::setDictionaryBool(engine::ValueMap* dictionary, bool value, const std::string& key) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/base/Value.h"
@@ -45,6 +46,11 @@ public:
     void reset() {}
     /// Whether the list changed since the last write.
     bool getIsDirty() const { return isDirty; }
+
+    /// The largest package number or version accepted, 2^31 - 1: both are written back as an int.
+    static constexpr uint32_t kMaxNumber = 0x7fffffffu;
+    /// A package number or version written in decimal digits only, from 1 to kMaxNumber; nothing otherwise.
+    static std::optional<uint32_t> parseNumber(const std::string& text);
 
     /// Stores "true" or "false" under `key`; nothing for a null dictionary.
     static void setDictionaryBool(engine::ValueMap* dictionary, bool value, const std::string& key);

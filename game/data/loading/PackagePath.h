@@ -12,11 +12,13 @@ struct PackagePath {
     /// The longest package-relative path accepted.
     static constexpr std::size_t kMaxLength = 240;
 
-    /// True for a relative path of non-empty parts made of letters, digits, '.', '_' and '-', with no "." or
-    /// ".." part, no backslash, colon or NUL, and at most kMaxLength characters.
+    /// True for a relative path of non-empty "/"-separated parts of well-formed UTF-8, with no "." or ".."
+    /// part, no control character and no other separator (backslash, colon), at most kMaxLength bytes.
     static bool isSafe(const std::string& relative);
     /// The check above, with a log line naming `origin` when the path fails it.
     static bool check(const std::string& relative, const char* origin);
+    /// A name from outside cut to a readable length with its control bytes replaced, for log lines.
+    static std::string printable(const std::string& text);
     /// The local file of a package-relative path: the app-storage folder + "Package/" + relative; "" when the
     /// path fails the check or the joined path would not lie under the "Package/" folder.
     static std::string localPath(const std::string& appStorage, const std::string& relative);
