@@ -110,6 +110,13 @@ bool readPassPhrase(const Json& v, Settings& s) {
     return true;
 }
 
+// A byte count the archive reader can hand out in one piece: 1 to 2^32 - 1.
+bool readEntryLimit(const Json& v, Settings& s) {
+    if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 0xffffffffll) return false;
+    s.archiveMaxEntryBytes = v.get<long long>();
+    return true;
+}
+
 bool readKeySuffix(const Json& v, Settings& s) {
     if (!v.is_string() || v.get<std::string>().empty()) return false;
     s.archiveKeySuffix = v.get<std::string>();
@@ -138,6 +145,7 @@ const std::map<std::string, Reader>& readers() {
         {"textureKey", readTextureKey},
         {"archivePassPhrase", readPassPhrase},
         {"archiveKeySuffix", readKeySuffix},
+        {"archiveMaxEntryBytes", readEntryLimit},
     };
     return table;
 }
@@ -281,7 +289,8 @@ std::string describeSettings(const Settings& s) {
         << "archivePassPhrase: (hidden, " << (s.passPhraseFromFile ? "from the settings file" : "sample default")
         << ")\n"
         << "archiveKeySuffix: (hidden, " << (s.keySuffixFromFile ? "from the settings file" : "sample default")
-        << ")\n";
+        << ")\n"
+        << "archiveMaxEntryBytes: " << s.archiveMaxEntryBytes << "\n";
     return out.str();
 }
 

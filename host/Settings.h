@@ -29,6 +29,7 @@ struct Settings {
     std::array<std::uint32_t, 4> textureKey{};  ///< the 128-bit texture key (secret)
     std::string archivePassPhrase;     ///< the archive pass phrase (secret)
     std::string archiveKeySuffix;      ///< the old archive format's key suffix (secret)
+    std::int64_t archiveMaxEntryBytes = 64ll * 1024 * 1024;  ///< an archive entry claiming more is refused
     bool textureKeyFromFile = false;   ///< the key came from the settings file rather than the defaults
     bool passPhraseFromFile = false;   ///< the pass phrase came from the settings file rather than the defaults
     bool keySuffixFromFile = false;    ///< the key suffix came from the settings file rather than the defaults

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
         zr::LaunchConfig& config = zr::LaunchConfig::get();
         config.archivePassPhrase = settings.archivePassPhrase;
         config.archiveKeySuffix = settings.archiveKeySuffix;
+        config.archiveMaxEntryBytes = settings.archiveMaxEntryBytes;
         config.textureKey = settings.textureKey;
         config.adAppId = settings.adAppId;
         config.bannerUnitId = settings.bannerUnitId;

@@ -14,6 +14,7 @@ namespace zr {
 struct LaunchConfig {
     std::string archivePassPhrase;             ///< opens every archive (secret; never logged)
     std::string archiveKeySuffix;              ///< the old archive format's key suffix (secret; never logged)
+    int64_t archiveMaxEntryBytes = 64ll * 1024 * 1024;  ///< the largest entry an archive may claim
     std::array<uint32_t, 4> textureKey{};      ///< the 128-bit sheet texture key in four parts (secret)
     std::string adAppId;                       ///< the ad application identifier
     std::string bannerUnitId;                  ///< the banner ad-unit identifier

@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
+#include "game/app/LaunchConfig.h"
 #include "game/data/archive/ATCUnlocker.h"
 #include "game/data/archive/Blowfish.h"
+#include "game/data/archive/RijndaelCbc.h"
 #include "tools/atcpack/ArchiveWriter.h"
 
 namespace {
@@ -53,8 +57,10 @@ std::string pack(const PackOptions& o, const std::vector<PackEntry>& entries = s
 
 // A reader opened over archive bytes, keeping the stream it reads.
 struct Opened {
-    explicit Opened(const std::string& bytes, const char* phrase = kPhrase.c_str()) : stream(bytes) {
+    explicit Opened(const std::string& bytes, const char* phrase = kPhrase.c_str(), int64_t entryLimit = 0)
+        : stream(bytes) {
         reader.setKeySuffix(kSuffix);
+        if (entryLimit > 0) reader.setMaxEntryBytes(entryLimit);
         code = reader.open(&stream, phrase);
     }
     // The next `count` bytes of the data stream, or the failure code.
@@ -97,6 +103,9 @@ TEST(ArchiveReader, OpensAndRefusesArchivesAsTheirHeaderSays) {
         {"version 106 unsupported", [] { return pack(options(106)); }, 8, 0},
         {"version 199 unsupported", [] { return pack(options(199)); }, 8, 0},
         {"broken token", [] { auto o = options(); o.brokenToken = true; return pack(o); }, 6, 0},
+        {"broken trailing archive", [&] {
+             auto o = options(); o.brokenToken = true; o.trailing = true; o.leadingBytes = leading; return pack(o); },
+         6, 0},
         {"no token, no trailing archive", [] { return randomBytes(500, 3); }, 3, 0},
         {"shorter than a token", [] { return std::string("_AttacheCase"); }, 3, 0},
         {"trailing archive", [&] { auto o = options(); o.trailing = true; o.leadingBytes = leading; return pack(o); },
@@ -260,6 +269,7 @@ TEST(ArchiveReader, OldArchivesMayEndInADataError) {
     for (int version : {103, 105}) {
         SCOPED_TRACE(version);
         PackOptions o = options(version);
+        o.headerText = "Passcode:AttacheCase\nx\nFn_0:a.txt\t7\t32\t0\t0\t0\t0\n";
         o.dataPlain = storedStream("content") + "\x07";
         Opened opened(pack(o));
         ASSERT_EQ(opened.code, 0);
@@ -422,6 +432,305 @@ TEST(Blowfish, TextFormPadsToWholeBlocksAndStripsThePadding) {
         EXPECT_EQ(sealed.size(), (length / 8 + 1) * 8);
         bf.Decrypt(&opened, sealed);
         EXPECT_EQ(opened, text);
+    }
+}
+
+// Every entry read whole, or in pieces of `piece` bytes; the first failure code, else 0 and the entries' bytes.
+std::pair<int, std::vector<std::string>> readEntries(Opened& opened, unsigned piece = 0) {
+    if (opened.code != 0) return {opened.code, {}};
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < opened.reader.getEntryLength(); ++i) {
+        ATCFileEntry entry;
+        opened.reader.getEntry(&entry, i);
+        if (entry.size < 0) return {-1, out};
+        std::string bytes;
+        for (int64_t left = entry.size; left > 0;) {
+            const auto want = static_cast<unsigned>(piece ? std::min<int64_t>(piece, left) : left);
+            const auto [code, got] = opened.extract(want);
+            if (code != 0) return {code, out};
+            if (got.empty()) break;
+            bytes += got;
+            left -= static_cast<int64_t>(got.size());
+        }
+        out.push_back(bytes);
+    }
+    return {0, out};
+}
+
+std::vector<std::string> dataOf(const std::vector<PackEntry>& entries) {
+    std::vector<std::string> data;
+    for (const PackEntry& e : entries) data.push_back(e.data);
+    return data;
+}
+
+// Record text of at least `bytes` bytes: it packs small, and inflates in more than one output step.
+std::string itemRows(std::size_t bytes) {
+    std::string rows;
+    for (int i = 0; rows.size() < bytes; ++i) rows += "<item no=\"" + std::to_string(i) + "\" kind=\"potion\"/>\n";
+    return rows;
+}
+
+// The entries as one zlib stream that simply stops after their last byte: no end block, no checksum.
+std::string streamWithoutEnd(const std::vector<PackEntry>& entries) {
+    std::string all;
+    for (const PackEntry& e : entries) all += e.data;
+    z_stream z{};
+    deflateInit(&z, Z_DEFAULT_COMPRESSION);
+    std::string out(deflateBound(&z, static_cast<uLong>(all.size())) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(all.data());
+    z.avail_in = static_cast<uInt>(all.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_SYNC_FLUSH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// The entries' stream with its closing checksum off by one bit.
+std::string streamWithBadChecksum(const std::vector<PackEntry>& entries) {
+    std::string stream = atcpack::compressEntries(entries);
+    stream.back() = static_cast<char>(stream.back() ^ 0x01);
+    return stream;
+}
+
+TEST(ArchiveReader, RefusesEntriesAboveTheSizeLimitBeforeInflating) {
+    // Two megabytes of zeros pack into a few kilobytes: the size alone must stop them.
+    const std::vector<PackEntry> zeros = {{"zeros.bin", std::string(2 << 20, '\0')}};
+    const std::string archive = pack(options(), zeros);
+    ASSERT_LT(archive.size(), 8192u);
+    EXPECT_EQ(Opened(archive, kPhrase.c_str(), 1 << 20).code, ATCUnlocker::kBadHeader);
+    Opened atLimit(archive, kPhrase.c_str(), 2 << 20);
+    EXPECT_EQ(readEntries(atLimit), std::make_pair(0, dataOf(zeros)));
+
+    // An entry that claims 4 GiB is refused at open with the default limit.
+    PackOptions o = options();
+    o.headerText = "Passcode:AttacheCase\nx\nFn_0:huge.bin\t4294967295\t32\t0\t0\t0\t0\n";
+    EXPECT_EQ(Opened(pack(o, zeros)).code, ATCUnlocker::kBadHeader);
+
+    // A single read above the limit is refused too, whatever the entries say.
+    Opened small(pack(options(), {sampleEntries()[0]}), kPhrase.c_str(), 100);
+    ASSERT_EQ(small.code, 0);
+    EXPECT_EQ(small.extract(101).first, ATCUnlocker::kDecompressError);
+
+    // The game's own path takes the limit from the launch settings.
+    int64_t& limit = zr::LaunchConfig::get().archiveMaxEntryBytes;
+    const int64_t saved = limit;
+    limit = 1 << 20;
+    std::string text;
+    EXPECT_EQ(ATCUnlocker::readFirstEntry(archive, kPhrase.c_str(), &text), ATCUnlocker::kBadHeader);
+    limit = saved;
+    EXPECT_EQ(ATCUnlocker::readFirstEntry(archive, kPhrase.c_str(), &text), 0);
+}
+
+TEST(ArchiveReader, SingleBitDamageNeverReadsAsGoodData) {
+    // Every bit of a small archive flipped in turn: the archive is refused, a read fails, or every entry
+    // comes out exactly as packed. The last entry is larger than the decompressor's output step, so that its
+    // bytes are all out before the stream's checksum has been read.
+    const std::vector<PackEntry> small = {sampleEntries()[0], {"items.xml", itemRows(3000)}};
+    const std::string archive = pack(options(), small);
+    ASSERT_LT(archive.size(), 1024u);
+    for (std::size_t at = 0; at < archive.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string damaged = archive;
+            damaged[at] = static_cast<char>(damaged[at] ^ (1 << bit));
+            Opened opened(damaged);
+            const auto [code, data] = readEntries(opened);
+            if (code != 0) continue;
+            SCOPED_TRACE("byte " + std::to_string(at) + " of " + std::to_string(archive.size()) + ", bit " +
+                         std::to_string(bit));
+            EXPECT_EQ(data, dataOf(small));
+        }
+    }
+}
+
+TEST(ArchiveReader, EntryListThatDoesNotParseIsDamage) {
+    const std::string line0 = "Fn_0:a.txt\t5\t32\t0\t0\t0\t0\n";
+    const std::string line1 = "Fn_1:b.txt\t5\t32\t0\t0\t0\t0\n";
+    struct Case {
+        const char* what;
+        std::string lines;
+        int code;
+    };
+    const Case cases[] = {
+        {"whole", line0 + line1 + "U_0:a.txt\nU_1:b.txt\n", 0},
+        {"numbered from one", "Fn_1:a.txt\t5\t32\t0\t0\t0\t0\nFn_2:b.txt\t5\t32\t0\t0\t0\t0\nU_1:a\nU_2:b\n", 0},
+        {"first entry lost, its name left", line1 + "U_0:a.txt\nU_1:b.txt\n", 7},
+        {"every entry lost, names left", "U_0:a.txt\nU_1:b.txt\n", 7},
+        {"every entry and name lost", "\n", 7},
+        {"an entry missing between two", line0 + "Fn_2:c.txt\t5\t32\t0\t0\t0\t0\n", 7},
+        {"garbled entry line", "Fn_0:a.t\x01\x9bxt\t5\t32\t0\t0\t0\t0\n" + line1, 7},
+        {"entry line without a number", "Fn_x:a.txt\t5\t32\t0\t0\t0\t0\n" + line1, 7},
+    };
+    const std::vector<PackEntry> entries = {{"a.txt", "first"}, {"b.txt", "other"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackOptions o = options();
+        o.headerText = "Passcode:AttacheCase\nEntries:2\n" + c.lines;
+        Opened opened(pack(o, entries));
+        EXPECT_EQ(opened.code, c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(readEntries(opened), std::make_pair(0, dataOf(entries)));
+        }
+    }
+
+    // No entry at all: every writer lists at least one file, so its lines were lost.
+    PackOptions o = options();
+    o.headerText = "Passcode:AttacheCase\nEntries:0\n";
+    EXPECT_EQ(Opened(pack(o, entries)).code, ATCUnlocker::kBadHeader);
+}
+
+TEST(ArchiveReader, ChecksTheStreamEndWhenTheLastEntryIsRead) {
+    const std::vector<PackEntry> entries = {sampleEntries()[0], {"items.xml", itemRows(3000)}};
+    const std::string noEnd = streamWithoutEnd(entries);
+    struct Case {
+        const char* what;
+        int version;
+        std::string stream;
+        bool good;
+    };
+    const Case cases[] = {
+        {"whole stream", 105, atcpack::compressEntries(entries), true},
+        {"whole old stream", 103, atcpack::compressEntries(entries), true},
+        {"stops after the last byte", 105, noEnd, true},
+        {"old, stops after the last byte", 103, noEnd, true},
+        {"bad checksum", 105, streamWithBadChecksum(entries), false},
+        // The old format's writers leave a checksum error at the end: the bytes before it are good.
+        {"old, bad checksum", 103, streamWithBadChecksum(entries), true},
+        {"cut inside the last entry", 105, noEnd.substr(0, noEnd.size() - 20), false},
+        {"old, cut inside the last entry", 103, noEnd.substr(0, noEnd.size() - 20), false},
+    };
+    for (const Case& c : cases) {
+        for (unsigned piece : {0u, 100u}) {
+            SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
+            PackOptions o = options(c.version);
+            o.dataPlain = c.stream;
+            Opened opened(pack(o, entries));
+            ASSERT_EQ(opened.code, 0);
+            const auto [code, data] = readEntries(opened, piece);
+            if (c.good) {
+                EXPECT_EQ(code, 0);
+                EXPECT_EQ(data, dataOf(entries));
+            } else {
+                EXPECT_EQ(code, ATCUnlocker::kDecompressError);
+                EXPECT_EQ(data.size(), 1u);  // the first entry lies before the damage
+            }
+        }
+    }
+    // Entry 0 alone of a two-entry archive is read without reaching the end.
+    PackOptions o = options();
+    o.dataPlain = streamWithBadChecksum(entries);
+    std::string first;
+    EXPECT_EQ(ATCUnlocker::readFirstEntry(pack(o, entries), kPhrase.c_str(), &first), 0);
+    EXPECT_EQ(first, entries[0].data);
+}
+
+TEST(ArchiveReader, OldFormatHandsOutWhatItInflatedBeforeItsTolerableEnd) {
+    // The layout that format's writers leave: no filler, the last part under 8 bytes not encrypted, and a
+    // checksum error at the end of the data.
+    for (std::size_t extra = 0; extra < 8; ++extra) {
+        const std::vector<PackEntry> entries = {{"big.bin", randomBytes(5000 + extra, 17)}, {"last.txt", "tail"}};
+        PackOptions o = options(103);
+        o.padding = Padding::None;
+        o.plainTail = true;
+        o.dataPlain = streamWithBadChecksum(entries);
+        if (o.dataPlain->size() % 8 < 4) continue;  // the checksum must reach into the unencrypted part
+        for (unsigned piece : {0u, 1u, 100u, 1023u}) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece));
+            Opened opened(pack(o, entries));
+            EXPECT_EQ(readEntries(opened, piece), std::make_pair(0, dataOf(entries)));
+        }
+        return;
+    }
+    FAIL() << "no stream length left a tail";
+}
+
+TEST(ArchiveReader, OldFormatTimesArePackedDosDateAndTime) {
+    const int64_t may2013 = 1368189296;  // 2013-05-10 12:34:56
+    PackEntry entry{"a.txt", "abc"};
+    entry.modified = may2013;
+    Opened packed(pack(options(103), {entry}));
+    ATCFileEntry read;
+    ASSERT_EQ(packed.reader.getEntry(&read, 0), 0);
+    EXPECT_EQ(read.time1, may2013);
+
+    struct Case {
+        const char* packedTime;
+        int32_t seconds;
+    };
+    // 2013-05-10 12:34:56 by hand: date (33 << 9 | 5 << 5 | 10) << 16, time 12 << 11 | 34 << 5 | 28.
+    for (const Case& c : {Case{"1118463068", 1368189296}, Case{"2162688", 315532800}, Case{"2097152", 0},
+                          Case{"not a time", 0}}) {
+        SCOPED_TRACE(c.packedTime);
+        PackOptions o = options(103);
+        o.headerText = std::string("Passcode:AttacheCase\nx\nFn_0:a.txt\t3\t32\t") + c.packedTime + "\n";
+        Opened opened(pack(o, {entry}));
+        ASSERT_EQ(opened.reader.getEntry(&read, 0), 0);
+        EXPECT_EQ(read.time1, c.seconds);
+        EXPECT_EQ(read.time2, c.seconds);
+    }
+}
+
+TEST(Rijndael256, DecryptsThePublishedVectors) {
+    // Key, clear text, cipher text; 256-bit key and block. The variable-key and variable-text rows are the
+    // first ones of those tables; the last row is the example with the hexadecimal digits of e and pi.
+    const char* vectors[][3] = {
+        {"8000000000000000000000000000000000000000000000000000000000000000",
+         "0000000000000000000000000000000000000000000000000000000000000000",
+         "E62ABCE069837B65309BE4EDA2C0E149FE56C07B7082D3287F592C4A4927A277"},
+        {"4000000000000000000000000000000000000000000000000000000000000000",
+         "0000000000000000000000000000000000000000000000000000000000000000",
+         "1F00B4DD622C0B2951F25970B0ED47A65F513112DACA242B5292CA314917BF94"},
+        {"2000000000000000000000000000000000000000000000000000000000000000",
+         "0000000000000000000000000000000000000000000000000000000000000000",
+         "2AA9F4BE159F9F8777561281C1CC4FCD7435E6E855E222426C309838ABD5FFEE"},
+        {"1000000000000000000000000000000000000000000000000000000000000000",
+         "0000000000000000000000000000000000000000000000000000000000000000",
+         "B4ADF28C3A85C337AA3150E3032B941AA49F12F911221DD91A62919CAD447CFB"},
+        {"0000000000000000000000000000000000000000000000000000000000000000",
+         "8000000000000000000000000000000000000000000000000000000000000000",
+         "159A08E46E616E6E9978502010DAFF922EB362E77DCAAF02EAEB7354EB8B8DBA"},
+        {"0000000000000000000000000000000000000000000000000000000000000000",
+         "4000000000000000000000000000000000000000000000000000000000000000",
+         "2756DDECD7558B198962F092D7BA3EEF45D9E287380AAB8E852658092AA9DFA1"},
+        {"0000000000000000000000000000000000000000000000000000000000000000",
+         "2000000000000000000000000000000000000000000000000000000000000000",
+         "87B829FB7B0C16C408151D323FCB8B56EBC0573747D46C2B47BFD533ED3273C9"},
+        {"0000000000000000000000000000000000000000000000000000000000000000",
+         "1000000000000000000000000000000000000000000000000000000000000000",
+         "DB462EEC713D4CC89607DCA35C4FE6E8D618C8BDACD3DD1C0A1B14E6CA8C23C6"},
+        {"2B7E151628AED2A6ABF7158809CF4F3C762E7160F38B4DA56A784D9045190CFE",
+         "3243F6A8885A308D313198A2E03707344A4093822299F31D0082EFA98EC4E6C8",
+         "A49406115DFB30A40418AAFA4869B7C6A886FF31602A7DD19C889DC64F7E4E7A"},
+    };
+    const std::vector<uint8_t> zero(32, 0);
+    for (const auto& v : vectors) {
+        SCOPED_TRACE(v[2]);
+        const std::vector<uint8_t> key = hexBytes(v[0]), clear = hexBytes(v[1]), cipher = hexBytes(v[2]);
+        RijndaelCbc cbc;
+        ASSERT_TRUE(cbc.setKey(key.data()));
+        // A zero chaining value makes one CBC step the bare block decryption.
+        cbc.setChain(zero.data());
+        std::vector<uint8_t> block = cipher;
+        cbc.decryptBlock(block.data());
+        EXPECT_EQ(block, clear);
+    }
+
+    // Chaining, from the same rows under the zero key: the second block's clear text is its row's clear text
+    // combined with the first block's cipher text, and a chaining value enters the first block the same way.
+    const std::vector<uint8_t> c1 = hexBytes(vectors[4][2]), c2 = hexBytes(vectors[5][2]);
+    const std::vector<uint8_t> p1 = hexBytes(vectors[4][1]), p2 = hexBytes(vectors[5][1]);
+    const std::vector<uint8_t> iv = hexBytes(vectors[8][1]);
+    RijndaelCbc cbc;
+    ASSERT_TRUE(cbc.setKey(zero.data()));
+    cbc.setChain(iv.data());
+    std::vector<uint8_t> run = c1;
+    run.insert(run.end(), c2.begin(), c2.end());
+    cbc.decryptBlock(run.data());
+    cbc.decryptBlock(run.data() + 32);
+    for (std::size_t i = 0; i < 32; ++i) {
+        EXPECT_EQ(run[i], static_cast<uint8_t>(p1[i] ^ iv[i])) << i;
+        EXPECT_EQ(run[32 + i], static_cast<uint8_t>(p2[i] ^ c1[i])) << i;
     }
 }
 

@@ -33,6 +33,7 @@ TEST(Settings, FileOverridesValuesAndTheCloudFolderMovesBothAddresses) {
     host::Settings s = host::parseSettings(R"({
         "dataDir": "/srv/game", "appVersion": "1.2.3", "language": "ja", "networkOffline": true,
         "cloudDir": "/srv/cloud", "stallTimeoutMs": 500, "maxDownloadBytes": 1048576,
+        "archiveMaxEntryBytes": 1048576,
         "textureKey": ["0x00000001", 2, "0xffffffff", "4"], "archivePassPhrase": "abcdefghijklmnopqrstuvwxyz012345"
     })", "test");
     EXPECT_EQ(s.dataDir, "/srv/game");
@@ -43,6 +44,7 @@ TEST(Settings, FileOverridesValuesAndTheCloudFolderMovesBothAddresses) {
     EXPECT_EQ(s.storageUrl, "file:///srv/cloud");
     EXPECT_EQ(s.stallTimeoutMs, 500);
     EXPECT_EQ(s.maxDownloadBytes, 1048576);
+    EXPECT_EQ(s.archiveMaxEntryBytes, 1048576);
     EXPECT_EQ(s.textureKey, (std::array<std::uint32_t, 4>{1, 2, 0xffffffffu, 4}));
     EXPECT_EQ(s.archivePassPhrase, "abcdefghijklmnopqrstuvwxyz012345");
 
@@ -63,11 +65,13 @@ TEST(Settings, MalformedFileOrValuesFallBackToDefaults) {
     // A value of the wrong kind keeps its default; the others still count.
     host::Settings s = host::parseSettings(
         R"({"appVersion": 7, "networkOffline": "yes", "stallTimeoutMs": -5, "maxDownloadBytes": 0,
+            "archiveMaxEntryBytes": 4294967296,
             "textureKey": [1, 2, 3], "archivePassPhrase": "", "language": "en", "unknown": 1})", "test");
     EXPECT_EQ(s.appVersion, defaults.appVersion);
     EXPECT_FALSE(s.networkOffline);
     EXPECT_EQ(s.stallTimeoutMs, defaults.stallTimeoutMs);
     EXPECT_EQ(s.maxDownloadBytes, defaults.maxDownloadBytes);
+    EXPECT_EQ(s.archiveMaxEntryBytes, defaults.archiveMaxEntryBytes);
     EXPECT_EQ(s.textureKey, defaults.textureKey);
     EXPECT_EQ(s.archivePassPhrase, defaults.archivePassPhrase);
     EXPECT_EQ(s.language, "en");

@@ -4,6 +4,7 @@
 #include <sys/random.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -89,8 +90,9 @@ private:
     std::string chain_;
 };
 
-std::string blowfishEncrypt(const Blowfish& cipher, std::string plain) {
-    plain.resize((plain.size() + 7) / 8 * 8, '\0');
+// Whole 8-byte blocks; a shorter last part is zero-filled first, or left as it is when `plainTail`.
+std::string blowfishEncrypt(const Blowfish& cipher, std::string plain, bool plainTail = false) {
+    if (!plainTail) plain.resize((plain.size() + 7) / 8 * 8, '\0');
     auto* bytes = reinterpret_cast<unsigned char*>(plain.data());
     cipher.Encrypt(bytes, bytes, plain.size());
     return plain;
@@ -108,11 +110,37 @@ DayTime encodeTime(int64_t unixSeconds) {
     return {days + kUnixEpochDay, rest * 1000};
 }
 
-std::string headerText(const std::vector<PackEntry>& entries) {
+uint32_t encodeDosTime(int64_t unixSeconds) {
+    constexpr int64_t kFirst = 315532800;   // 1980-01-01 00:00:00
+    constexpr int64_t kLast = 4354819198;   // 2107-12-31 23:59:58
+    const int64_t t = std::clamp(unixSeconds, kFirst, kLast);
+    int64_t days = t / 86400;
+    const int64_t rest = t % 86400;
+    // Civil date of a day count since 1970 (proleptic Gregorian).
+    days += 719468;
+    const int64_t era = days / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    const int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    const auto date = static_cast<uint32_t>((year - 1980) << 9 | month << 5 | day);
+    const auto time = static_cast<uint32_t>((rest / 3600) << 11 | (rest / 60 % 60) << 5 | (rest % 60) / 2);
+    return date << 16 | time;
+}
+
+std::string headerText(const std::vector<PackEntry>& entries, int32_t dataVersion) {
     std::string text = "Passcode:AttacheCase\n";
     text += "Entries:" + std::to_string(entries.size()) + "\n";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const PackEntry& e = entries[i];
+        if (dataVersion <= 103) {
+            text += "Fn_" + std::to_string(i) + ":" + e.name + "\t" + std::to_string(e.data.size()) + "\t" +
+                    std::to_string(e.attribute) + "\t" + std::to_string(encodeDosTime(e.modified)) + "\n";
+            continue;
+        }
         const DayTime modified = encodeTime(e.modified);
         const DayTime created = encodeTime(e.created);
         text += "Fn_" + std::to_string(i) + ":" + e.name + "\t" + std::to_string(e.data.size()) + "\t" +
@@ -149,7 +177,8 @@ std::string compressEntries(const std::vector<PackEntry>& entries) {
 }
 
 std::string packArchive(const std::vector<PackEntry>& entries, const PackOptions& options) {
-    const std::string header = padHeader(options.headerText ? *options.headerText : headerText(entries));
+    const std::string header =
+        padHeader(options.headerText ? *options.headerText : headerText(entries, options.dataVersion));
     const std::string data =
         padData(options.dataPlain ? *options.dataPlain : compressEntries(entries), options.padding);
     const char* token = options.brokenToken ? "_Atc_Broken_Data" : "_AttacheCaseData";
@@ -180,7 +209,7 @@ std::string packArchive(const std::vector<PackEntry>& entries, const PackOptions
             archive.append(token, 16);
             appendInt32(&archive, options.dataVersion);
             archive += blowfishEncrypt(cipher, header);
-            archive += blowfishEncrypt(cipher, data);
+            archive += blowfishEncrypt(cipher, data, options.plainTail);
         }
     } catch (const std::runtime_error&) {
         return {};

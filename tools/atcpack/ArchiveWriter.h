@@ -39,6 +39,8 @@ struct PackOptions {
     std::optional<std::string> headerText;    ///< replaces the generated header text
     std::optional<std::string> dataPlain;     ///< replaces the compressed stream of the entries (before padding)
     Padding padding = Padding::Auto;          ///< how the data's last block is filled
+    bool plainTail = false;                   ///< old format: a last part under 8 bytes stays unencrypted, as
+                                              ///< that format's writers leave it (else it is zero-filled)
 };
 
 /// A moment in the format's encoding: a day count (day 719,163 is 1 January 1970) and milliseconds of the day.
@@ -50,8 +52,13 @@ struct DayTime {
 /// Encodes seconds since 1 January 1970 (earlier moments too) as the format's day and time.
 DayTime encodeTime(int64_t unixSeconds);
 
+/// Encodes seconds since 1 January 1970 as a packed DOS date and time (date in the high 16 bits), the old
+/// format's one time stamp; moments outside 1980 to 2107 are clamped to that range.
+uint32_t encodeDosTime(int64_t unixSeconds);
+
 /// The header text written for these entries: the "Passcode" line, a second line, then "Fn_" and "U_" lines.
-std::string headerText(const std::vector<PackEntry>& entries);
+/// Data versions up to 103 give each entry one packed DOS time, later ones day counts and times.
+std::string headerText(const std::vector<PackEntry>& entries, int32_t dataVersion = 105);
 
 /// One zlib stream of all entries' bytes in order.
 std::string compressEntries(const std::vector<PackEntry>& entries);

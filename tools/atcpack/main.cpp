@@ -28,7 +28,8 @@ constexpr char kUsage[] =
     "Listing and extracting go through the game's own archive reader.\n"
     "\n"
     "options:\n"
-    "  --version N         data version to write: 105 (Rijndael, default) or 103 (the old Blowfish format)\n"
+    "  --version N         data version to write: 105 (Rijndael, default) or 103 (the old Blowfish format,\n"
+    "                      laid out as its own writers leave it)\n"
     "  -o, --output PATH   the archive to write, or the file an extracted entry goes to\n"
     "  --settings FILE     the game's JSON settings file to take the secrets from\n"
     "  -h, --help          this text\n"
@@ -91,6 +92,11 @@ int pack(const std::vector<std::string>& files, const std::string& output, int v
     options.dataVersion = version;
     options.passPhrase = secrets.passPhrase;
     options.keySuffix = secrets.keySuffix;
+    if (version <= 103) {
+        // That format's own layout: no filler, and the last part under 8 bytes left unencrypted.
+        options.padding = atcpack::Padding::None;
+        options.plainTail = true;
+    }
     const std::string archive = atcpack::packArchive(entries, options);
     if (archive.empty()) {
         std::fprintf(stderr, "atcpack: cannot set up the cipher\n");

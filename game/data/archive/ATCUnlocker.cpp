@@ -37,7 +37,9 @@ protected:
 }  // namespace
 
 ATCUnlocker::ATCUnlocker() : impl_(std::make_shared<ATCUnlocker_impl>()) {
-    impl_->setKeySuffix(zr::LaunchConfig::get().archiveKeySuffix);
+    const zr::LaunchConfig& config = zr::LaunchConfig::get();
+    impl_->setKeySuffix(config.archiveKeySuffix);
+    if (config.archiveMaxEntryBytes > 0) impl_->setMaxEntryBytes(config.archiveMaxEntryBytes);
 }
 
 int ATCUnlocker::open(std::istream* in, const char* passphrase) { return impl_->open(in, passphrase); }
@@ -57,6 +59,7 @@ int8_t ATCUnlocker::passwd_try_limit() const { return impl_->tryLimit(); }
 bool ATCUnlocker::self_destruction() const { return impl_->selfDestruction(); }
 int64_t ATCUnlocker::data_length() const { return impl_->dataLength(); }
 void ATCUnlocker::setKeySuffix(std::string_view suffix) { impl_->setKeySuffix(suffix); }
+void ATCUnlocker::setMaxEntryBytes(int64_t bytes) { impl_->setMaxEntryBytes(bytes); }
 
 int ATCUnlocker::readFirstEntry(const std::string& archive, const char* passphrase, std::string* out) {
     MemoryBuffer buffer(archive);

@@ -19,23 +19,27 @@ public:
     static constexpr int kNoSignature = 3;         ///< no archive at the start nor at the end of the stream
     static constexpr int kWrongPassPhrase = 4;     ///< the first header block does not decrypt to "Passcode"
     static constexpr int kBrokenData = 6;          ///< the archive carries the broken-data token
-    static constexpr int kBadHeader = 7;           ///< no header line, an unreadable "Fn_" line or a short header
+    static constexpr int kBadHeader = 7;           ///< a short, unreadable or damaged entry list, or an entry too large
     static constexpr int kUnsupportedVersion = 8;  ///< data version 106 to 199
     static constexpr int kNoSuchEntry = 11;        ///< entry index not below the entry count
-    static constexpr int kDecompressError = 12;    ///< the data cannot be inflated (or ran out early)
+    static constexpr int kDecompressError = 12;    ///< the data cannot be inflated, ran out early or fails its check
 
-    /// A reader with the header values at their defaults; the old format's key suffix comes from the launch
-    /// settings.
+    /// A reader with the header values at their defaults; the old format's key suffix and the entry size
+    /// limit come from the launch settings.
     ATCUnlocker();
 
     /// Reads the signature, header values and entry list and leaves `in` at the encrypted data; a null
-    /// pass phrase only checks the signature. Returns a result code.
+    /// pass phrase only checks the signature. An entry larger than the limit is refused (kBadHeader) before
+    /// anything is inflated. Returns a result code.
     int open(std::istream* in, const char* passphrase);
     /// Number of parsed entries.
     unsigned getEntryLength() const;
     /// Copies entry `index` into `out`; kNoSuchEntry (out untouched) when there is none.
     int getEntry(ATCFileEntry* out, unsigned index);
     /// Writes the next at most `maxBytes` decompressed bytes to `out`; bytes beyond stay for the next call.
+    /// The call that hands out the last entry's last bytes first checks the data's end (its checksum, and
+    /// that the data holds exactly the listed entries); a failed check hands out nothing. A `maxBytes`
+    /// above the entry size limit is refused.
     int extractFileData(std::ostream* out, std::istream* in, unsigned maxBytes);
     /// The same, appending to `out`; spares a copy of large entries.
     int extractFileData(std::string* out, std::istream* in, unsigned maxBytes);
@@ -57,6 +61,8 @@ public:
 
     /// Replaces the old format's key suffix for this reader (before open).
     void setKeySuffix(std::string_view suffix);
+    /// Replaces the largest entry size this reader accepts (before open).
+    void setMaxEntryBytes(int64_t bytes);
 
     /// The game's way to read an archive held in memory: open, take entry 0 whole, close. Refuses an entry
     /// whose size is not above 0 or larger than the data could inflate to, before allocating for it.

@@ -1,22 +1,22 @@
 #include "game/data/archive/ATCUnlocker_impl.h"
 
-#include <mcrypt.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <ostream>
 
+#include "engine/base/Log.h"
+#include "game/data/archive/EntryLine.h"
+
 namespace {
 
+constexpr const char* kLogTag = "archive";
 constexpr char kToken[] = "_AttacheCaseData";
 constexpr char kBrokenToken[] = "_Atc_Broken_Data";
 constexpr std::size_t kTokenLength = 16;
 constexpr std::size_t kBlock = 32;
 constexpr std::size_t kMaxLine = 2048;
-// Day 719,163 of the format's day count is 1 January 1970.
-constexpr uint32_t kUnixEpochDay = 719163;
 
 int32_t readInt32(const unsigned char* p) {
     return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
@@ -30,115 +30,30 @@ std::size_t readSome(std::istream* in, unsigned char* to, std::size_t count) {
 
 bool readExactly(std::istream* in, unsigned char* to, std::size_t count) { return readSome(in, to, count) == count; }
 
-// A decimal number at the start of `field` (after blanks); false when it does not start with one.
-bool leadingNumber(const std::string& field, int64_t* value) {
-    const char* begin = field.c_str();
-    char* end = nullptr;
-    const long long v = std::strtoll(begin, &end, 10);
-    if (end == begin) return false;
-    *value = v;
-    return true;
-}
-
-int32_t secondsSince1970(int64_t date, int64_t millis) {
-    // The format's stamps are 32-bit: the sum wraps as it does there.
-    const uint32_t seconds = static_cast<uint32_t>(date) * 86400u + static_cast<uint32_t>(millis / 1000) -
-                             kUnixEpochDay * 86400u;
-    return static_cast<int32_t>(seconds);
-}
-
-std::vector<std::string> splitAtTabs(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t tab = text.find('\t', from);
-        fields.push_back(text.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-        if (tab == std::string::npos) return fields;
-        from = tab + 1;
-    }
-}
-
-// The text between the first ":" and the first TAB (or the end) of a "Fn_" or "U_" line.
-std::string nameOf(const std::string& line) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) return {};
-    const std::size_t tab = line.find('\t', colon + 1);
-    return line.substr(colon + 1, tab == std::string::npos ? std::string::npos : tab - colon - 1);
-}
-
-bool parseEntry(const std::string& fnLine, const std::string* uLine, ATCFileEntry* entry) {
-    if (fnLine.find(':') == std::string::npos) return false;
-    const std::size_t tab = fnLine.find('\t', fnLine.find(':') + 1);
-    if (tab == std::string::npos) return false;
-    const std::vector<std::string> fields = splitAtTabs(fnLine.substr(tab + 1));
-
-    int64_t stamp[4] = {0, 0, 0, 0};
-    if (fields.size() == 6 || fields.size() == 7) {
-        for (int i = 0; i < 4; ++i) leadingNumber(fields[static_cast<std::size_t>(2 + i)], &stamp[i]);
-    } else if (fields.size() == 3) {
-        // One field carrying all four numbers (first date, first time, second date, second time).
-        const char* at = fields[2].c_str();
-        for (int i = 0; i < 4 && *at; ++i) {
-            while (*at && !(*at >= '0' && *at <= '9') && *at != '-') ++at;
-            char* end = nullptr;
-            stamp[i] = std::strtoll(at, &end, 10);
-            if (end == at) break;
-            at = end;
-        }
-    } else {
-        return false;
-    }
-
-    entry->name = nameOf(fnLine);
-    entry->nameUtf8 = uLine ? nameOf(*uLine) : std::string();
-    int64_t number = 0;
-    entry->size = leadingNumber(fields[0], &number) ? number : -1;
-    entry->attribute = leadingNumber(fields[1], &number) ? static_cast<int32_t>(number) : -1;
-    entry->time1 = secondsSince1970(stamp[0], stamp[1]);
-    entry->time2 = secondsSince1970(stamp[2], stamp[3]);
-    return true;
-}
-
 }  // namespace
 
 ATCUnlocker_impl::ATCUnlocker_impl() = default;
 
 ATCUnlocker_impl::~ATCUnlocker_impl() {
     if (inflaterReady_) inflateEnd(&inflater_);
-    if (rijndael_) {
-        auto* td = static_cast<MCRYPT>(rijndael_);
-        mcrypt_generic_deinit(td);
-        mcrypt_module_close(td);
-    }
 }
 
 bool ATCUnlocker_impl::keyRijndael(const char* passphrase) {
-    if (!rijndael_) {
-        MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("ecb"), nullptr);
-        if (td == MCRYPT_FAILED) return false;
-        rijndael_ = td;
-    } else {
-        mcrypt_generic_deinit(static_cast<MCRYPT>(rijndael_));
-    }
     // The key is the pass phrase's first 32 bytes; a shorter one is filled with zero bytes, as the format's
     // own tool does.
     unsigned char key[kBlock] = {};
     std::memcpy(key, passphrase, strnlen(passphrase, kBlock));
-    const int result = mcrypt_generic_init(static_cast<MCRYPT>(rijndael_), key, sizeof key, nullptr);
+    const bool keyed = rijndael_.setKey(key);
     std::memset(key, 0, sizeof key);
-    return result >= 0;
+    return keyed;
 }
 
 void ATCUnlocker_impl::decryptBlock(unsigned char* block) {
-    if (!usesRijndael()) {
+    if (usesRijndael()) {
+        rijndael_.decryptBlock(block);
+    } else {
         blowfish_.Decrypt(block, block, kBlock);
-        return;
     }
-    unsigned char cipherText[kBlock];
-    std::memcpy(cipherText, block, kBlock);
-    mdecrypt_generic(static_cast<MCRYPT>(rijndael_), block, kBlock);
-    for (std::size_t i = 0; i < kBlock; ++i) block[i] ^= chain_[i];
-    std::memcpy(chain_, cipherText, kBlock);
 }
 
 int ATCUnlocker_impl::open(std::istream* in, const char* passphrase) {
@@ -148,6 +63,9 @@ int ATCUnlocker_impl::open(std::istream* in, const char* passphrase) {
     pending_.clear();
     pendingUsed_ = 0;
     failed_ = false;
+    end_ = StreamEnd::Open;
+    entryTotal_ = -1;
+    handedOut_ = 0;
     bytesRead_ = 0;
     dataLength_ = 0;
 
@@ -183,6 +101,11 @@ int ATCUnlocker_impl::open(std::istream* in, const char* passphrase) {
         end = size - 8;
         in->seekg(end - static_cast<std::streamoff>(length));
         haveToken = readExactly(in, info, 4) && readExactly(in, reinterpret_cast<unsigned char*>(token), kTokenLength);
+        // A destroyed archive keeps its place at the end of the file: it is reported as destroyed there too.
+        if (haveToken && std::memcmp(token, kBrokenToken, kTokenLength) == 0) {
+            in->clear();
+            return 6;
+        }
         if (!haveToken || std::memcmp(token, kToken, kTokenLength) != 0) {
             in->clear();
             return 3;
@@ -207,7 +130,8 @@ int ATCUnlocker_impl::open(std::istream* in, const char* passphrase) {
     int32_t headerSize = 0;
     if (usesRijndael()) {
         unsigned char fields[8] = {};
-        if (!readExactly(in, fields, 8) || !readExactly(in, chain_, kBlock)) {
+        unsigned char chain[kBlock] = {};
+        if (!readExactly(in, fields, 8) || !readExactly(in, chain, kBlock)) {
             in->clear();
             return 7;
         }
@@ -225,6 +149,7 @@ int ATCUnlocker_impl::open(std::istream* in, const char* passphrase) {
             in->clear();
             return 12;
         }
+        rijndael_.setChain(chain);
     } else {
         // The old key: the pass phrase up to its NUL (at most 31 characters), then the format's suffix.
         std::string key(passphrase, strnlen(passphrase, 31));
@@ -258,6 +183,24 @@ int ATCUnlocker_impl::open(std::istream* in, const char* passphrase) {
         in->clear();
         return 7;
     }
+    entryTotal_ = 0;
+    for (const ATCFileEntry& entry : entries_) {
+        if (entry.size < 0) {
+            entryTotal_ = -1;
+            break;
+        }
+        entryTotal_ += entry.size;
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        // Refused before anything is inflated: a few bytes of data can claim gigabytes.
+        if (entries_[i].size > maxEntryBytes_) {
+            engine::logWarn(kLogTag, "entry " + std::to_string(i) + " claims " + std::to_string(entries_[i].size) +
+                                         " bytes, above the limit of " + std::to_string(maxEntryBytes_) +
+                                         "; the archive is refused");
+            in->clear();
+            return 7;
+        }
+    }
 
     in->clear();
     const std::streamoff position = in->tellg();
@@ -268,7 +211,9 @@ int ATCUnlocker_impl::open(std::istream* in, const char* passphrase) {
     }
     if (usesRijndael()) {
         dataLength_ = std::max<int64_t>(0, end - position - static_cast<std::streamoff>(kBlock));
-        if (!readExactly(in, chain_, kBlock)) in->clear();
+        unsigned char chain[kBlock] = {};
+        if (!readExactly(in, chain, kBlock)) in->clear();
+        rijndael_.setChain(chain);
     } else {
         // The old format has no chaining value: everything up to the end is data.
         dataLength_ = std::max<int64_t>(0, end - position);
@@ -284,32 +229,77 @@ int ATCUnlocker_impl::open(std::istream* in, const char* passphrase) {
 
 bool ATCUnlocker_impl::parseEntryList(const std::string& text) {
     std::vector<std::string> lines;
+    std::vector<bool> complete;  // ended by a line feed: the text after the last one is the header's filler
     std::size_t from = 0;
     while (from < text.size()) {
-        std::size_t stop = std::min(text.find('\n', from), text.size());
+        const std::size_t feed = text.find('\n', from);
+        std::size_t stop = std::min(feed, text.size());
         std::size_t next = stop + 1;
         if (stop - from > kMaxLine) {
             stop = from + kMaxLine;  // an over-long line goes on as the next one
             next = stop;
         }
         std::string line = text.substr(from, stop - from);
+        const bool ended = feed != std::string::npos;
         from = next;
         if (line == "\r") continue;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
+        complete.push_back(ended);
     }
     if (lines.empty()) return false;
     if (lines.size() > 1) headerLine2_ = lines[1];
 
     std::vector<const std::string*> fileLines, utf8Lines;
-    for (const std::string& line : lines) {
-        if (line.rfind("Fn_", 0) == 0) fileLines.push_back(&line);
-        else if (line.rfind("U_", 0) == 0) utf8Lines.push_back(&line);
+    std::vector<int64_t> fileNumbers;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool isFile = line.rfind("Fn_", 0) == 0;
+        const bool isUtf8 = !isFile && line.rfind("U_", 0) == 0;
+        if (!isFile && !isUtf8) continue;
+        // A garbled block of the header turns into bytes no writer puts on an entry line.
+        if (complete[i] && atc::hasControlCharacters(line)) {
+            engine::logWarn(kLogTag, "the entry list is damaged (line " + std::to_string(i + 1) + ")");
+            return false;
+        }
+        const int64_t number = atc::entryNumber(line, isFile ? 3 : 2);
+        if (number < 0) {
+            engine::logWarn(kLogTag, "the entry list is damaged (line " + std::to_string(i + 1) + " has no number)");
+            return false;
+        }
+        if (isFile) {
+            // Entries are numbered in order: a gap is an entry the damage swallowed.
+            const bool inOrder = fileNumbers.empty() ? number <= 1 : number == fileNumbers.back() + 1;
+            if (!inOrder) {
+                engine::logWarn(kLogTag, "the entry list is damaged (entry " + std::to_string(number) +
+                                             " is out of order)");
+                return false;
+            }
+            fileNumbers.push_back(number);
+            fileLines.push_back(&line);
+        } else {
+            utf8Lines.push_back(&line);
+        }
+    }
+    // Every writer lists at least one file: an entry list without one lost its lines to damage.
+    if (fileLines.empty()) {
+        engine::logWarn(kLogTag, "the entry list is damaged (it names no entry)");
+        return false;
+    }
+    for (const std::string* line : utf8Lines) {
+        // A UTF-8 name of an entry that has no "Fn_" line: that line was lost.
+        const int64_t number = atc::entryNumber(*line, 2);
+        if (number < fileNumbers.front() || number > fileNumbers.back()) {
+            engine::logWarn(kLogTag, "the entry list is damaged (a name for entry " + std::to_string(number) +
+                                         ", which is not listed)");
+            return false;
+        }
     }
     const bool namesMatch = utf8Lines.size() == fileLines.size();
+    const bool oldTimes = !usesRijndael();
     for (std::size_t i = 0; i < fileLines.size(); ++i) {
         ATCFileEntry entry;
-        if (!parseEntry(*fileLines[i], namesMatch ? utf8Lines[i] : nullptr, &entry)) return false;
+        if (!atc::parseEntry(*fileLines[i], namesMatch ? utf8Lines[i] : nullptr, oldTimes, &entry)) return false;
         entries_.push_back(std::move(entry));
     }
     return true;
@@ -321,66 +311,134 @@ int ATCUnlocker_impl::getEntry(ATCFileEntry* out, unsigned index) const {
     return 0;
 }
 
-int ATCUnlocker_impl::extract(std::ostream* stream, std::string* text, std::istream* in, unsigned maxBytes) {
-    if (!inflaterReady_ || failed_ || !in) return 12;
-    if (pendingUsed_ == 0 && maxBytes > 0) {
-        // Reserve (not fill) for the wanted bytes, within what the data left could plausibly inflate to, so that
-        // a large entry is not copied at every doubling.
-        const int64_t plausible = (dataLength_ - bytesRead_) * 16 + 65536;
-        pending_.reserve(static_cast<std::size_t>(std::min<int64_t>(maxBytes, plausible)));
+bool ATCUnlocker_impl::readInput(std::istream* in) {
+    const int64_t left = dataLength_ - bytesRead_;
+    const std::size_t want = static_cast<std::size_t>(std::clamp<int64_t>(left, 0, sizeof inputBlocks_));
+    const std::size_t got = want ? readSome(in, inputBlocks_, want) : 0;
+    if (got == 0) {
+        in->clear();
+        return false;
     }
-    while (lastStatus_ != Z_STREAM_END && pendingUsed_ < maxBytes) {
+    bytesRead_ += static_cast<int64_t>(got);
+    const std::size_t blocks = (got + kBlock - 1) / kBlock;
+    if (usesRijndael()) {
+        // A short last block is deciphered as a whole block filled with zero bytes.
+        std::memset(inputBlocks_ + got, 0, blocks * kBlock - got);
+        for (std::size_t b = 0; b < blocks; ++b) decryptBlock(inputBlocks_ + b * kBlock);
+    } else {
+        // The old format's writers leave a last part shorter than 8 bytes unencrypted: only whole 8-byte
+        // blocks are deciphered, the rest is taken as it stands.
+        blowfish_.Decrypt(inputBlocks_, inputBlocks_, got);
+    }
+    std::size_t offered = got;
+    if (bytesRead_ == dataLength_) {
+        // The last block may end in n bytes of value n (and only exactly n of them).
+        const unsigned char* last = inputBlocks_ + (blocks - 1) * kBlock;
+        const std::size_t inLast = got - (blocks - 1) * kBlock;
+        const int8_t n = static_cast<int8_t>(last[inLast - 1]);
+        if (n > 0 && static_cast<std::size_t>(n) <= inLast) {
+            const auto value = static_cast<unsigned char>(n);
+            const std::size_t first = inLast - static_cast<std::size_t>(n);
+            const bool allN = std::all_of(last + first, last + inLast, [value](unsigned char b) { return b == value; });
+            const bool exact = first == 0 || last[first - 1] != value;
+            if (allN && exact) offered -= static_cast<std::size_t>(n);
+        }
+    }
+    inflater_.next_in = inputBlocks_;
+    inflater_.avail_in = static_cast<uInt>(offered);
+    return true;
+}
+
+int ATCUnlocker_impl::inflateUntil(std::istream* in, std::size_t wanted) {
+    while (end_ == StreamEnd::Open && pendingUsed_ < wanted) {
         if (inflater_.avail_in == 0) {
-            const int64_t left = dataLength_ - bytesRead_;
-            const std::size_t want = static_cast<std::size_t>(std::clamp<int64_t>(left, 0, sizeof inputBlocks_));
-            const std::size_t got = want ? readSome(in, inputBlocks_, want) : 0;
-            if (got == 0) {
-                // The data ended before the stream's end and before the bytes asked for: no filler is handed out.
-                in->clear();
-                failed_ = true;
-                return 12;
-            }
-            bytesRead_ += static_cast<int64_t>(got);
-            // A short last block is deciphered as a whole block filled with zero bytes.
-            const std::size_t blocks = (got + kBlock - 1) / kBlock;
-            std::memset(inputBlocks_ + got, 0, blocks * kBlock - got);
-            for (std::size_t b = 0; b < blocks; ++b) decryptBlock(inputBlocks_ + b * kBlock);
-            std::size_t offered = got;
-            if (bytesRead_ == dataLength_) {
-                // The last block may end in n bytes of value n (and only exactly n of them).
-                const unsigned char* last = inputBlocks_ + (blocks - 1) * kBlock;
-                const std::size_t inLast = got - (blocks - 1) * kBlock;
-                const int8_t n = static_cast<int8_t>(last[inLast - 1]);
-                if (n > 0 && static_cast<std::size_t>(n) <= inLast) {
-                    const auto value = static_cast<unsigned char>(n);
-                    const std::size_t first = inLast - static_cast<std::size_t>(n);
-                    const bool allN =
-                        std::all_of(last + first, last + inLast, [value](unsigned char b) { return b == value; });
-                    const bool exact = first == 0 || last[first - 1] != value;
-                    if (allN && exact) offered -= static_cast<std::size_t>(n);
+            if (!readInput(in)) {
+                // The data stops here. Between two blocks that may be whole (the entry list says); inside a
+                // block it was cut, or damage made the decompressor wait for bytes that were never written.
+                if ((inflater_.data_type & 128) == 0) {
+                    engine::logWarn(kLogTag, "the data ends inside a compressed block");
+                    failed_ = true;
+                    return 12;
                 }
+                end_ = StreamEnd::Soft;
+                break;
             }
-            inflater_.next_in = inputBlocks_;
-            inflater_.avail_in = static_cast<uInt>(offered);
-            if (offered == 0) continue;
+            if (inflater_.avail_in == 0) continue;
         }
         // Room for what is still wanted, growing with what has come (a size that lies allocates nothing ahead).
         if (pending_.size() - pendingUsed_ < 1024) {
             const std::size_t grow =
-                std::min<std::size_t>(maxBytes - pendingUsed_, std::max<std::size_t>(65536, pendingUsed_));
+                std::min<std::size_t>(wanted - pendingUsed_, std::max<std::size_t>(65536, pendingUsed_));
             pending_.resize(pendingUsed_ + std::max<std::size_t>(1024, grow));
         }
         inflater_.next_out = reinterpret_cast<Bytef*>(pending_.data() + pendingUsed_);
         inflater_.avail_out = static_cast<uInt>(pending_.size() - pendingUsed_);
         lastStatus_ = inflate(&inflater_, Z_NO_FLUSH);
         pendingUsed_ = pending_.size() - inflater_.avail_out;
-        if (lastStatus_ == Z_OK || lastStatus_ == Z_BUF_ERROR || lastStatus_ == Z_STREAM_END) continue;
+        if (lastStatus_ == Z_STREAM_END) {
+            end_ = StreamEnd::Marked;
+        } else if (lastStatus_ == Z_DATA_ERROR && !usesRijndael()) {
+            // Old archives may end in a block the decompressor rejects; what came before it is kept.
+            end_ = StreamEnd::Soft;
+        } else if (lastStatus_ != Z_OK && lastStatus_ != Z_BUF_ERROR) {
+            engine::logWarn(kLogTag, std::string("the data cannot be inflated: ") +
+                                         (inflater_.msg ? inflater_.msg : "zlib error " + std::to_string(lastStatus_)));
+            failed_ = true;
+            return 12;
+        }
+    }
+    return 0;
+}
+
+int ATCUnlocker_impl::checkStreamEnd(unsigned maxBytes) {
+    const int64_t streamTotal = handedOut_ + static_cast<int64_t>(pendingUsed_);
+    // More bytes than the entries account for: the entry list lost some.
+    if (entryTotal_ >= 0 && streamTotal > entryTotal_) {
+        engine::logWarn(kLogTag, "the data holds more than its " + std::to_string(entries_.size()) +
+                                     " listed entries; the entry list is damaged");
         failed_ = true;
-        // Old archives may end in a block the decompressor rejects; what came before it is good.
-        if (lastStatus_ == Z_DATA_ERROR && !usesRijndael() && pendingUsed_ >= maxBytes) break;
         return 12;
     }
+    if (end_ == StreamEnd::Open) return 0;
+    if (entryTotal_ >= 0) {
+        if (streamTotal == entryTotal_) return 0;
+        engine::logWarn(kLogTag, "the data ends after " + std::to_string(streamTotal) + " of the " +
+                                     std::to_string(entryTotal_) + " bytes its entries list");
+        failed_ = true;
+        return 12;
+    }
+    // Sizes that are no numbers: only a soft end short of the bytes asked for is known to be wrong.
+    if (end_ == StreamEnd::Soft && pendingUsed_ < maxBytes) {
+        engine::logWarn(kLogTag, "the data ends before the bytes asked for");
+        failed_ = true;
+        return 12;
+    }
+    return 0;
+}
+
+int ATCUnlocker_impl::extract(std::ostream* stream, std::string* text, std::istream* in, unsigned maxBytes) {
+    if (!inflaterReady_ || failed_ || !in) return 12;
+    if (maxBytes > maxEntryBytes_) {
+        engine::logWarn(kLogTag, "a read of " + std::to_string(maxBytes) + " bytes is above the entry limit of " +
+                                     std::to_string(maxEntryBytes_));
+        return 12;
+    }
+    if (pendingUsed_ == 0 && maxBytes > 0) {
+        // Reserve (not fill) for the wanted bytes, within what the data left could plausibly inflate to, so that
+        // a large entry is not copied at every doubling.
+        const int64_t plausible = (dataLength_ - bytesRead_) * 16 + 65536;
+        pending_.reserve(static_cast<std::size_t>(std::min<int64_t>(maxBytes, plausible)));
+    }
+    if (const int result = inflateUntil(in, maxBytes); result != 0) return result;
     const std::size_t count = std::min<std::size_t>(pendingUsed_, maxBytes);
+    if (end_ == StreamEnd::Open && entryTotal_ >= 0 && handedOut_ + static_cast<int64_t>(count) >= entryTotal_) {
+        // These are the last entry's last bytes: the stream's end (its checksum) is checked before they go out,
+        // inflating no further than one byte past what the entries list.
+        const auto wanted = static_cast<std::size_t>(entryTotal_ - handedOut_ + 1);
+        if (const int result = inflateUntil(in, wanted); result != 0) return result;
+    }
+    if (const int result = checkStreamEnd(maxBytes); result != 0) return result;
+
     pending_.resize(pendingUsed_);
     if (text && text->empty() && count == pendingUsed_) {
         text->swap(pending_);
@@ -391,6 +449,7 @@ int ATCUnlocker_impl::extract(std::ostream* stream, std::string* text, std::istr
         pending_.erase(0, count);
     }
     pendingUsed_ = pending_.size();
+    handedOut_ += static_cast<int64_t>(count);
     return 0;
 }
 

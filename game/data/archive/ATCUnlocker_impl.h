@@ -11,6 +11,10 @@
 
 #include "game/data/archive/ATCFileEntry.h"
 #include "game/data/archive/Blowfish.h"
+#include "game/data/archive/RijndaelCbc.h"
+
+/// The entry size an archive may claim unless the settings say otherwise: far above any record or text table.
+inline constexpr int64_t kDefaultArchiveMaxEntryBytes = 64ll * 1024 * 1024;
 
 /// Reads one archive: signature, keys, header and entry list, then the one compressed data stream.
 class ATCUnlocker_impl {
@@ -46,6 +50,8 @@ public:
     int64_t dataLength() const { return dataLength_; }         ///< encrypted data bytes
     /// The old format's key suffix used by the next open.
     void setKeySuffix(std::string_view suffix) { keySuffix_ = suffix; }
+    /// The largest entry the next open accepts, and the most one extract call hands out.
+    void setMaxEntryBytes(int64_t bytes) { maxEntryBytes_ = bytes; }
 
 private:
     bool usesRijndael() const { return dataVersion_ > 103; }
@@ -53,6 +59,9 @@ private:
     void decryptBlock(unsigned char* block);
     bool parseEntryList(const std::string& text);
     int extract(std::ostream* stream, std::string* text, std::istream* in, unsigned maxBytes);
+    bool readInput(std::istream* in);
+    int inflateUntil(std::istream* in, std::size_t wanted);
+    int checkStreamEnd(unsigned maxBytes);
 
     int32_t dataVersion_ = 105;
     int8_t dataSubVersion_ = 6;
@@ -62,13 +71,20 @@ private:
     std::string headerLine2_;
     int64_t dataLength_ = 0;
     int64_t bytesRead_ = 0;
-    void* rijndael_ = nullptr;  // libmcrypt module handle, single-block (ECB) use
-    unsigned char chain_[32] = {};
+    RijndaelCbc rijndael_;
     Blowfish blowfish_;
     z_stream inflater_{};
     bool inflaterReady_ = false;
-    bool failed_ = false;  // the data stream cannot go on (error or ran out)
+    bool failed_ = false;  // the data stream cannot go on (error or damage)
     int lastStatus_ = Z_OK;
+    // How the data stream ended: not yet, with its end marker (checksum checked), or softly: the data ran out
+    // after its last bytes, or the old format's tolerated error at its end. A soft end is good only when the
+    // entries' bytes all came out.
+    enum class StreamEnd { Open, Marked, Soft };
+    StreamEnd end_ = StreamEnd::Open;
+    int64_t entryTotal_ = -1;  // the entries' sizes added up; -1 when a size is not a number
+    int64_t handedOut_ = 0;    // decompressed bytes handed out so far
+    int64_t maxEntryBytes_ = kDefaultArchiveMaxEntryBytes;
     // Deciphered data waiting for the decompressor: a run of 32-byte blocks, so that inflate is not called
     // for every 32 bytes.
     unsigned char inputBlocks_[65536] = {};
