@@ -36,6 +36,7 @@ public:
     static constexpr int kTagLayer = 14001, kTagBar = 14002, kTagYes = 14003, kTagNo = 14004;
 
 private:
+    using LayerBase::init;  // the base's own init stays in sight beside the one below
     bool init(const std::function<void(bool)>& callback, bool yesOnly, bool animate, const engine::Vec2& position);
     void onPress(bool answer);
 
