@@ -5,12 +5,10 @@
 
 #include <functional>
 
+#include "engine/base/RefPtr.h"
+#include "engine/input/EventListenerTouch.h"
 #include "engine/math/Vec2.h"
 #include "game/app/LayerBase.h"
-
-namespace engine {
-class EventListenerTouchOneByOne;
-}
 
 namespace zr {
 
@@ -42,7 +40,8 @@ private:
 
     std::function<void(bool)> callback;
     bool animate = false;
-    engine::EventListenerTouchOneByOne* listener = nullptr;
+    /// Held here as well as by the dispatcher: a cleanup unregisters it, and the pointer must stay good.
+    engine::RefPtr<engine::EventListenerTouchOneByOne> listener;
 };
 
 }  // namespace zr

@@ -162,6 +162,18 @@ TEST_F(DialogTest, BarSwallowsEveryTouchUntilToldNotTo) {
     EXPECT_EQ(below, 1);
 }
 
+// A bar taken out of the scene loses its registration; its listener must outlive that for a later call.
+TEST_F(DialogTest, BarRemovedFromTheSceneCanStillBeToldNotToSwallow) {
+    engine::RefPtr<LayerYesNo> bar(LayerYesNo::createLayer({}, false, false, Vec2(866, 70)));
+    scene->addChild(bar.get());
+    harness->step();
+    bar->removeFromParent();  // the cleanup unregisters the touch listener
+    harness->step();          // the frame's pool drain
+    bar->disableSwallowTouches();
+    bar->disableSwallowTouches();
+    harness->tap(Vec2(100, 500));
+}
+
 TEST_F(DialogTest, YesOnlyBarHasOneCentredButtonAndKeepsItsTitlesApart) {
     LayerYesNo* bar = LayerYesNo::createLayer({}, true, false, Vec2(866, 70));
     ASSERT_NE(bar, nullptr);

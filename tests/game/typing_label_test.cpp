@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/files/FileUtils.h"
+#include "engine/input/EventListenerTouch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -191,6 +193,16 @@ TEST_F(TypingLabelTest, OnePageHasNoListenerAndAMissingFontGivesNull) {
     EXPECT_EQ(label->getTouchListener(), nullptr);
     EXPECT_EQ(LabelAttributedBMFont::createWithBMFont("none.fnt", "AB", engine::TextHAlignment::LEFT, 0, Vec2()),
               nullptr);
+}
+
+TEST_F(TypingLabelTest, TheListenerHandleStaysGoodAfterTheLabelLeavesTheScene) {
+    engine::RefPtr<LabelAttributedBMFont> label(make({"AB", "BA"}));
+    ASSERT_NE(label.get(), nullptr);
+    ASSERT_TRUE(label->getTouchListener()->isRegistered());
+    label->removeFromParent();  // the cleanup unregisters the listener
+    harness->step();            // the frame's pool drain
+    ASSERT_NE(label->getTouchListener(), nullptr);
+    EXPECT_FALSE(label->getTouchListener()->isRegistered());
 }
 
 TEST_F(TypingLabelTest, KeywordsColourEveryOccurrenceCountedWithoutNewlines) {
