@@ -123,6 +123,8 @@ const std::map<std::string, Reader>& readers() {
         {"adAppId", text(&Settings::adAppId)},
         {"bannerUnitId", text(&Settings::bannerUnitId)},
         {"storePageUrl", text(&Settings::storePageUrl)},
+        {"storePageUrlJa", text(&Settings::storePageUrlJa)},
+        {"storePageUrlAndroid", text(&Settings::storePageUrlAndroid)},
         {"hostClassPath", text(&Settings::hostClassPath)},
         {"assetsDir", text(&Settings::assetsDir)},
         {"headless", flag(&Settings::headless)},
@@ -264,6 +266,8 @@ std::string describeSettings(const Settings& s) {
         << "adAppId: " << s.adAppId << "\n"
         << "bannerUnitId: " << s.bannerUnitId << "\n"
         << "storePageUrl: " << s.storePageUrl << "\n"
+        << "storePageUrlJa: " << s.storePageUrlJa << "\n"
+        << "storePageUrlAndroid: " << s.storePageUrlAndroid << "\n"
         << "hostClassPath: " << s.hostClassPath << "\n"
         << "assetsDir: " << s.assetsDir << "\n"
         << "headless: " << (s.headless ? "true" : "false") << "\n"

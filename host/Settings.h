@@ -21,7 +21,10 @@ struct Settings {
     int stallTimeoutMs = 20000;        ///< a transfer that receives nothing for this long fails
     std::string adAppId = "tolvarn3-desktop-ad-app";        ///< the ad application identifier
     std::string bannerUnitId = "tolvarn3-desktop-banner";   ///< the banner ad-unit identifier
-    std::string storePageUrl = "https://tolvarn.example.org/tolvarn3";  ///< the game's store page
+    std::string storePageUrl = "https://tolvarn.example.org/tolvarn3";  ///< the store page, any other language
+    std::string storePageUrlJa = "https://tolvarn.example.org/ja/tolvarn3";  ///< the store page, Japanese
+    /// The store page on the phone.
+    std::string storePageUrlAndroid = "https://play.example.org/store/apps/details?id=org.tolvarn.tolvarn3";
     std::string hostClassPath = "org/tolvarn/tolvarn3/Tolvarn3Activity";  ///< class of the host activity
     std::string assetsDir;             ///< the application's packaged files (readFileFromAssets)
     bool headless = false;             ///< no window system: web pages are only logged

@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
         config.adAppId = settings.adAppId;
         config.bannerUnitId = settings.bannerUnitId;
         config.storePageUrl = settings.storePageUrl;
+        config.storePageUrlJa = settings.storePageUrlJa;
+        config.storePageUrlAndroid = settings.storePageUrlAndroid;
         config.hostClassPath = settings.hostClassPath;
         config.cloudOptions = host::cloud::appOptionsFrom(settings);
     }
