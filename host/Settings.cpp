@@ -128,6 +128,7 @@ const std::map<std::string, Reader>& readers() {
         {"hostClassPath", text(&Settings::hostClassPath)},
         {"assetsDir", text(&Settings::assetsDir)},
         {"headless", flag(&Settings::headless)},
+        {"fullscreen", flag(&Settings::fullscreen)},
         {"textureKey", readTextureKey},
         {"archivePassPhrase", readPassPhrase},
         {"archiveKeySuffix", readKeySuffix},
@@ -271,6 +272,7 @@ std::string describeSettings(const Settings& s) {
         << "hostClassPath: " << s.hostClassPath << "\n"
         << "assetsDir: " << s.assetsDir << "\n"
         << "headless: " << (s.headless ? "true" : "false") << "\n"
+        << "fullscreen: " << (s.fullscreen ? "true" : "false") << "\n"
         << "textureKey: (hidden, " << (s.textureKeyFromFile ? "from the settings file" : "sample default") << ")\n"
         << "archivePassPhrase: (hidden, " << (s.passPhraseFromFile ? "from the settings file" : "sample default")
         << ")\n"

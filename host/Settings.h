@@ -28,6 +28,7 @@ struct Settings {
     std::string hostClassPath = "org/tolvarn/tolvarn3/Tolvarn3Activity";  ///< class of the host activity
     std::string assetsDir;             ///< the application's packaged files (readFileFromAssets)
     bool headless = false;             ///< no window system: web pages are only logged
+    bool fullscreen = false;           ///< the window starts filling the screen (F11 or Alt+Enter switch it)
     std::array<std::uint32_t, 4> textureKey{};  ///< the 128-bit texture key (secret)
     std::string archivePassPhrase;     ///< the archive pass phrase (secret)
     std::string archiveKeySuffix;      ///< the old archive format's key suffix (secret)

@@ -21,6 +21,7 @@
 #include "game/common/Util.h"
 #include "host/BannerPlaceholder.h"
 #include "host/CloudApp.h"
+#include "host/FullscreenToggle.h"
 #include "host/HostActivity.h"
 #include "host/Settings.h"
 
@@ -153,7 +154,11 @@ int main(int argc, char** argv) {
         }
         director->setOpenGLView(view);
         director->setNotificationNode(host::BannerPlaceholder::create());
-        code = app->run(args.run);
+        if (settings.fullscreen && !view->isHeadless()) view->setFullscreen(true);
+        {
+            host::FullscreenToggle fullscreenKeys(view);
+            code = app->run(args.run);
+        }
         // Scenes leave (and save) while the host activity is still there; then the delegate ends the audio.
         engine::Director::destroyInstance();
         tolvarnAppShutdown();
