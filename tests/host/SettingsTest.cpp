@@ -130,8 +130,11 @@ TEST(Settings, LaunchReadsTheGivenFileThenTheDataFolderOption) {
     EXPECT_EQ(host::settingsForLaunch(line).dataDir, "/from/option");
 }
 
-TEST(Settings, StorePagesPerPlatformAndLanguage) {
+TEST(Settings, StorePagesPerPlatformAndLanguageAndTheFullscreenStart) {
     host::Settings defaults = host::defaultSettings();
+    EXPECT_FALSE(defaults.fullscreen);
+    EXPECT_TRUE(host::parseSettings(R"({"fullscreen": true})", "test").fullscreen);
+    EXPECT_FALSE(host::parseSettings(R"({"fullscreen": "yes"})", "test").fullscreen);
     EXPECT_NE(defaults.storePageUrl, defaults.storePageUrlJa);
     EXPECT_NE(defaults.storePageUrl, defaults.storePageUrlAndroid);
     host::Settings s = host::parseSettings(
