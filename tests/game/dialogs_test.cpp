@@ -617,7 +617,7 @@ TEST_F(DialogTest, ScreenshotOfTheDialogsOnTheSampleContent) {
     EXPECT_GT(typing->getString().size(), 5u);
     EXPECT_FALSE(typing->getIsAllCharDisplayed()) << "mid-page";
     harness->step(1, true);
-    EXPECT_TRUE(harness->screenshot("dialogs.png"));
+    EXPECT_TRUE(harness->screenshot(TOLVARN_TEST_OUTPUT_DIR "/dialogs.png"));
 
     EXPECT_TRUE(near(harness->pixel(760, 560), engine::Color4B(0x0a, 0x0a, 0x14, 255), 40)) << "message window";
     EXPECT_TRUE(near(harness->pixel(230, 60), engine::Color4B(0xf2, 0xf4, 0xfa, 255), 40)) << "chooser window";
