@@ -139,9 +139,12 @@ const std::map<std::string, Reader>& readers() {
         {"adAppId", text(&Settings::adAppId)},
         {"bannerUnitId", text(&Settings::bannerUnitId)},
         {"storePageUrl", text(&Settings::storePageUrl)},
+        {"storePageUrlJa", text(&Settings::storePageUrlJa)},
+        {"storePageUrlAndroid", text(&Settings::storePageUrlAndroid)},
         {"hostClassPath", text(&Settings::hostClassPath)},
         {"assetsDir", text(&Settings::assetsDir)},
         {"headless", flag(&Settings::headless)},
+        {"fullscreen", flag(&Settings::fullscreen)},
         {"textureKey", readTextureKey},
         {"archivePassPhrase", readPassPhrase},
         {"archiveKeySuffix", readKeySuffix},
@@ -282,9 +285,12 @@ std::string describeSettings(const Settings& s) {
         << "adAppId: " << s.adAppId << "\n"
         << "bannerUnitId: " << s.bannerUnitId << "\n"
         << "storePageUrl: " << s.storePageUrl << "\n"
+        << "storePageUrlJa: " << s.storePageUrlJa << "\n"
+        << "storePageUrlAndroid: " << s.storePageUrlAndroid << "\n"
         << "hostClassPath: " << s.hostClassPath << "\n"
         << "assetsDir: " << s.assetsDir << "\n"
         << "headless: " << (s.headless ? "true" : "false") << "\n"
+        << "fullscreen: " << (s.fullscreen ? "true" : "false") << "\n"
         << "textureKey: (hidden, " << (s.textureKeyFromFile ? "from the settings file" : "sample default") << ")\n"
         << "archivePassPhrase: (hidden, " << (s.passPhraseFromFile ? "from the settings file" : "sample default")
         << ")\n"

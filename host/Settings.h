@@ -22,10 +22,14 @@ struct Settings {
     std::int64_t maxDownloadBytes = 128ll << 20;  ///< a downloaded file larger than this is not installed
     std::string adAppId = "tolvarn3-desktop-ad-app";        ///< the ad application identifier
     std::string bannerUnitId = "tolvarn3-desktop-banner";   ///< the banner ad-unit identifier
-    std::string storePageUrl = "https://tolvarn.example.org/tolvarn3";  ///< the game's store page
+    std::string storePageUrl = "https://tolvarn.example.org/tolvarn3";  ///< the store page, any other language
+    std::string storePageUrlJa = "https://tolvarn.example.org/ja/tolvarn3";  ///< the store page, Japanese
+    /// The store page on the phone.
+    std::string storePageUrlAndroid = "https://play.example.org/store/apps/details?id=org.tolvarn.tolvarn3";
     std::string hostClassPath = "org/tolvarn/tolvarn3/Tolvarn3Activity";  ///< class of the host activity
     std::string assetsDir;             ///< the application's packaged files (readFileFromAssets)
     bool headless = false;             ///< no window system: web pages are only logged
+    bool fullscreen = false;           ///< the window starts filling the screen (F11 or Alt+Enter switch it)
     std::array<std::uint32_t, 4> textureKey{};  ///< the 128-bit texture key (secret)
     std::string archivePassPhrase;     ///< the archive pass phrase (secret)
     std::string archiveKeySuffix;      ///< the old archive format's key suffix (secret)

@@ -21,6 +21,7 @@
 #include "game/common/Util.h"
 #include "host/BannerPlaceholder.h"
 #include "host/CloudApp.h"
+#include "host/FullscreenToggle.h"
 #include "host/HostActivity.h"
 #include "host/Settings.h"
 
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
         config.adAppId = settings.adAppId;
         config.bannerUnitId = settings.bannerUnitId;
         config.storePageUrl = settings.storePageUrl;
+        config.storePageUrlJa = settings.storePageUrlJa;
+        config.storePageUrlAndroid = settings.storePageUrlAndroid;
         config.hostClassPath = settings.hostClassPath;
         config.cloudOptions = host::cloud::appOptionsFrom(settings);
         config.maxDownloadBytes = settings.maxDownloadBytes;
@@ -153,7 +156,11 @@ int main(int argc, char** argv) {
         }
         director->setOpenGLView(view);
         director->setNotificationNode(host::BannerPlaceholder::create());
-        code = app->run(args.run);
+        if (settings.fullscreen && !view->isHeadless()) view->setFullscreen(true);
+        {
+            host::FullscreenToggle fullscreenKeys(view);
+            code = app->run(args.run);
+        }
         // Scenes leave (and save) while the host activity is still there; then the delegate ends the audio.
         engine::Director::destroyInstance();
         tolvarnAppShutdown();

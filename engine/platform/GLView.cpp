@@ -150,6 +150,20 @@ void GLView::updateViewport() {
     if (renderer_) renderer_->setViewport(offsetX_, offsetY_, scale_, frame.height);
 }
 
+bool GLView::setFullscreen(bool on) {
+    if (!impl_->window) return false;
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logError("engine", std::string("cannot ") + (on ? "enter" : "leave") + " fullscreen: " + SDL_GetError());
+        return false;
+    }
+    updateViewport();  // the size event follows; the letterbox is right from the next frame on
+    return true;
+}
+
+bool GLView::isFullscreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 Vec2 GLView::windowToDesign(float px, float py) const {
     // Mouse coordinates are in window units; the renderer may have more pixels (high DPI).
     float ratioX = 1, ratioY = 1;

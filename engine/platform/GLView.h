@@ -43,6 +43,11 @@ public:
     /// Pixels per design point under the current policy.
     float getScale() const { return scale_; }
     bool isHeadless() const { return headless_; }
+    /// Lets the window fill the screen in the desktop's own mode, or brings it back to a window; the design
+    /// area stays letterboxed either way. False for a headless view or when the window system refuses.
+    bool setFullscreen(bool on);
+    /// Whether the window fills the screen.
+    bool isFullscreen() const;
     const std::string& getTitle() const { return title_; }
 
     /// Reads window events: mouse and finger touches go to the dispatcher, window state to the director.

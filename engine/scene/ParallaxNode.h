@@ -12,6 +12,8 @@ namespace engine {
 class ParallaxNode : public Node {
 public:
     static ParallaxNode* create();
+    /// Adds a plain child, which moves with the node as any child does.
+    using Node::addChild;
     /// Adds child with its scroll ratio and offset.
     void addChild(Node* child, int z, const Vec2& ratio, const Vec2& offset);
     void removeChild(Node* child, bool cleanup = true);

@@ -327,7 +327,8 @@ void Label::placeLetters() {
 }
 
 void Label::draw(Renderer& renderer, const Mat4& transform) {
-    if (letters_.empty() || displayedOpacity_ == 0 || !atlas_) return;
+    // A transparent label still draws the letters that have a colour of their own.
+    if (letters_.empty() || !atlas_) return;
     const float z = getGlobalZOrder();
     const bool affine = transform.isAffine2D();
     const Size design = affine ? Size() : Director::getInstance()->getWinSize();
@@ -354,13 +355,18 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
             Texture2D* texture = nullptr;
             for (const LabelLetter& l : letters_) {
                 const GlyphDef& def = effectGlyphs ? l.effect_ : l.glyph_;
-                if (!l.visible_ || l.line_ < 0 || def.page != page || l.opacity_ == 0) continue;
+                if (!l.visible_ || l.line_ < 0 || def.page != page) continue;
+                Color4B c = color;
+                if (letterTint && l.hasOwnColor_) {
+                    c = l.ownColor_;
+                } else {
+                    if (letterTint) c = Color4B(mul(c.r, l.color_.r), mul(c.g, l.color_.g), mul(c.b, l.color_.b), c.a);
+                    c.a = mul(mul(c.a, l.opacity_), displayedOpacity_);
+                }
+                if (c.a == 0) continue;
                 if (!texture && !(texture = atlas->getPageTexture(page))) break;
                 const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
                 const Rect& q = effectGlyphs ? l.effectQuad_ : l.quad_;
-                Color4B c = color;
-                if (letterTint) c = Color4B(mul(c.r, l.color_.r), mul(c.g, l.color_.g), mul(c.b, l.color_.b), c.a);
-                c.a = mul(mul(c.a, l.opacity_), displayedOpacity_);
                 const float u0 = def.rect.origin.x / tw, u1 = def.rect.getMaxX() / tw;
                 const float v0 = def.rect.origin.y / th, v1 = def.rect.getMaxY() / th;
                 const int base = static_cast<int>(vertices.size());

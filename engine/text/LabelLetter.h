@@ -1,8 +1,8 @@
 #pragma once
 // One character of a label, as a handle that a typing label reads, hides and recolours. The label
 // draws every character from its atlas itself; a letter only carries the per-character state it
-// reads when it draws. Colour and opacity multiply into the label's own text colour and opacity;
-// a hidden letter hides its outline and shadow too.
+// reads when it draws. Colour and opacity multiply into the label's own text colour and opacity, unless
+// the letter has a colour of its own; a hidden letter hides its outline and shadow too.
 //
 // Handles belong to their label and stay valid until its text changes (setString); re-wrapping
 // or re-aligning the same text keeps them and their state.
@@ -37,6 +37,13 @@ public:
     /// Opacity multiplied into the label's text opacity.
     void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t getOpacity() const { return opacity_; }
+    /// Draws the character in exactly this colour and opacity, leaving out the label's text colour, colour and
+    /// opacity and the letter's own tint (a word picked out in a colour of its own). Outline and shadow stay.
+    void setOwnColor(const Color4B& color) { ownColor_ = color; hasOwnColor_ = true; }
+    /// Back to the label's colours multiplied by the letter's tint.
+    void clearOwnColor() { hasOwnColor_ = false; }
+    bool hasOwnColor() const { return hasOwnColor_; }
+    const Color4B& getOwnColor() const { return ownColor_; }
 
     /// Centre of the character's image in the label's space (y up); for blanks, the pen position on the baseline.
     Vec2 getPosition() const { return {quad_.getMidX(), quad_.getMidY()}; }
@@ -61,6 +68,8 @@ private:
     bool visible_ = true;
     Color3B color_ = Color3B::WHITE;
     uint8_t opacity_ = 255;
+    bool hasOwnColor_ = false;
+    Color4B ownColor_ = Color4B::WHITE;
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@ class SceneGame : public SceneBase {
 public:
     /// Builds the battle scene for a set-up record by the scene pattern; null when no engine scene can be made.
     static engine::Scene* createScene(SGame& game);
+    /// The base's own init, kept in sight beside the one below.
+    using SceneBase::init;
     /// Copies the whole record into the scene.
     bool init(const SGame& game);
     /// Hands the record to the battle manager, as the battle does once its scene is active.

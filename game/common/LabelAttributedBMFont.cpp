@@ -184,8 +184,10 @@ void LabelAttributedBMFont::refreshColors() {
     for (int i = 0; i < getStringLength(); ++i) {
         engine::LabelLetter* letter = getLetter(i);
         if (letter->getChar() == U'\n') continue;
+        // A keyword letter shows its colour as it stands, at full opacity: the label's colour is not multiplied in.
         auto found = keywordColors.find(index);
-        letter->setColor(found != keywordColors.end() ? found->second : engine::Color3B::WHITE);
+        if (found != keywordColors.end()) letter->setOwnColor(engine::Color4B(found->second, 255));
+        else letter->clearOwnColor();
         index += letter->getChar() > 0xFFFF ? 2 : 1;
     }
 }

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+#include "engine/input/EventListenerTouch.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/text/Label.h"
 
 namespace engine {
-class EventListenerTouchOneByOne;
 class Ref;
 class Touch;
 }  // namespace engine
@@ -95,7 +96,7 @@ public:
     /// The colours by character index found for the current page.
     const std::map<int, engine::Color3B>& getKeywordColors() const { return keywordColors; }
     /// The touch listener (only for two pages or more).
-    engine::EventListenerTouchOneByOne* getTouchListener() const { return listener; }
+    engine::EventListenerTouchOneByOne* getTouchListener() const { return listener.get(); }
 
     void update(float dt) override;
 
@@ -115,5 +116,6 @@ private:
     std::function<void()> callbackLineEnd;
     std::map<int, engine::Color3B> keywordColors;
     std::vector<KeywordDataSet> keywords;
-    engine::EventListenerTouchOneByOne* listener = nullptr;
+    /// Held here as well as by the dispatcher: a cleanup unregisters it, and the pointer must stay good.
+    engine::RefPtr<engine::EventListenerTouchOneByOne> listener;
 };

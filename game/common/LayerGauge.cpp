@@ -25,7 +25,9 @@ LayerGauge* LayerGauge::createLayer(engine::Scale9Sprite* frame, engine::Scale9S
     return gauge;
 }
 
-LayerGauge::~LayerGauge() = default;
+LayerGauge::~LayerGauge() {
+    if (loopPlaying) stopLoop();
+}
 
 bool LayerGauge::init(engine::Scale9Sprite* frameSprite, engine::Scale9Sprite* barSprite, uint32_t startValue,
                       uint32_t maximum, EDirection dir, ESoundSe rising, ESoundSe falling, int tag) {
@@ -88,8 +90,25 @@ void LayerGauge::playSound(ESoundSe se, bool loop) {
     if (se != ESoundSeNone) Sound::getIns()->play(se, loop);
 }
 
+bool LayerGauge::isStepping() const {
+    return seq == 1 && step == 1 && count > 0 && static_cast<size_t>(count) < steps.size();
+}
+
+void LayerGauge::startLoop() {
+    const ESoundSe se = steps.empty() || steps.front() > 0 ? risingSound : fallingSound;
+    playSound(se, true);
+    loopPlaying = se != ESoundSeNone;
+}
+
+void LayerGauge::stopLoop() {
+    stopSounds();
+    loopPlaying = false;
+}
+
 void LayerGauge::stopAnimation() {
     if (seq != 1) return;
+    // A change cut short must not leave its sound looping on.
+    if (loopPlaying) stopLoop();
     targets.clear();
     targetRead = 0;
     steps.clear();
@@ -100,7 +119,7 @@ void LayerGauge::setGauge(uint32_t newValue, bool animate, bool sound) {
     if (newValue == value) return;
     const uint32_t old = value;
     value = std::min(newValue, maxValue);
-    stopSounds();
+    stopLoop();
     const int64_t change = static_cast<int64_t>(newValue) - static_cast<int64_t>(old);
     if (animate && std::llabs(change) >= kAnimateAtOnce) {
         targets.clear();
@@ -154,13 +173,13 @@ void LayerGauge::seqChange(float) {
     if (step != 1) return;
     const auto k = static_cast<size_t>(count);
     if (k < steps.size() && steps[k] != 0) {
-        if (k == 0) playSound(steps[k] > 0 ? risingSound : fallingSound, true);
+        if (k == 0) startLoop();
         shownValue = std::clamp(shownValue + steps[k], 0.0f, static_cast<float>(maxValue));
         applyScale(shownValue);
     }
     ++count;
     if (static_cast<size_t>(count) >= steps.size()) {
-        stopSounds();
+        stopLoop();
         steps.clear();
         // The remainder step can overshoot the target by up to one unit; the bar ends exactly on it.
         shownValue = static_cast<float>(currentTarget);
@@ -195,6 +214,16 @@ void LayerGauge::draw(engine::Renderer& renderer, const engine::Mat4& transform)
     lines->clear();
     for (const SGaugeLine& line : getOverlayLines())
         lines->drawSegment(line.from, line.to, line.width / 2, engine::Color4F(line.color));
+}
+
+void LayerGauge::onEnter() {
+    LayerBase::onEnter();
+    if (isStepping() && !loopPlaying) startLoop();
+}
+
+void LayerGauge::onExit() {
+    LayerBase::onExit();
+    if (loopPlaying) stopLoop();
 }
 
 void LayerGauge::update(float dt) {

@@ -81,6 +81,10 @@ public:
     /// Sequence 1: step 0 takes the next target, step 1 plays its steps.
     void seqChange(float dt);
 
+    /// Takes up the looping sound again when the gauge comes back in the middle of an animated change.
+    void onEnter() override;
+    /// Stops the looping sound: a gauge that is not on screen makes no sound.
+    void onExit() override;
     void update(float dt) override;
     void draw(engine::Renderer& renderer, const engine::Mat4& transform) override;
 
@@ -88,11 +92,15 @@ public:
     static constexpr int kSteps = 30;
 
 private:
+    using LayerBase::init;  // the base's own init stays in sight beside the one below
     bool init(engine::Scale9Sprite* frame, engine::Scale9Sprite* bar, uint32_t value, uint32_t maximum,
               EDirection direction, ESoundSe risingSound, ESoundSe fallingSound, int tag);
     void applyScale(float shown);
     void stopSounds();
     void playSound(ESoundSe se, bool loop);
+    void startLoop();
+    void stopLoop();
+    bool isStepping() const;
     void stopAnimation();
 
     float borderline = 0;
@@ -111,6 +119,7 @@ private:
     std::vector<float> steps;
     float shownValue = 0;
     uint32_t currentTarget = 0;
+    bool loopPlaying = false;  ///< the rising or falling sound of the change in progress is looping
 };
 
 }  // namespace zr

@@ -2,7 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/files/FileUtils.h"
-#include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutParameter.h"
@@ -16,9 +15,9 @@ using engine::ui::Widget;
 
 const engine::Size kWindowSize(420, 530);
 
-// The pressed and disabled looks are optional: an image that is nowhere to be found is left out.
+// The pressed and disabled looks are optional and go by the image files the release ships: a look whose file
+// is not found through the search paths is left out, even when a loaded sheet has a frame of that name.
 std::string imageIfFound(const std::string& name) {
-    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) return name;
     return engine::FileUtils::getInstance()->isFileExist(name) ? name : std::string();
 }
 }  // namespace

@@ -50,6 +50,7 @@ public:
     static constexpr int kRowsPerPage = 4;
 
 private:
+    using LayerBase::init;  // the base's own init stays in sight beside the one below
     bool init(engine::Vector<engine::Node>& rows, const std::function<void(int)>& callback,
               const std::string& buttonImage, const engine::Vec2& position, bool animate);
 

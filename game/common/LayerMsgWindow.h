@@ -39,6 +39,7 @@ public:
     static constexpr int kTagLayer = 36001, kTagWindow = 15002;
 
 private:
+    using LayerBase::init;  // the base's own init stays in sight beside the one below
     bool init(const std::string& text, const std::function<void(bool)>& callback, ELayerMsgWindow kind,
               bool animate, engine::TextHAlignment alignment, const engine::Vec2& position);
 

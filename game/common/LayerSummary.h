@@ -28,6 +28,7 @@ public:
     static constexpr int kTagLayer = 38001, kTagWindow = 38002;
 
 private:
+    using LayerBase::init;  // the base's own init stays in sight beside the one below
     bool init(const std::string& text, bool animate, engine::Vec2 position, engine::Size size);
 
     bool animate = false;

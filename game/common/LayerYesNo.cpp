@@ -46,7 +46,7 @@ bool LayerYesNo::init(const std::function<void(bool)>& answer, bool yesOnly, boo
     setTag(kTagLayer);
     animate = animated;
 
-    listener = engine::EventListenerTouchOneByOne::create();
+    listener = engine::EventListenerTouchOneByOne::create();  // the reference keeps it past a cleanup
     listener->onTouchBegan = [](engine::Touch*) { return true; };
     listener->setSwallowTouches(true);
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
@@ -113,7 +113,7 @@ void LayerYesNo::setTitleSize(float yesSize, float noSize) {
 void LayerYesNo::disableSwallowTouches() {
     if (!listener) return;
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
-    listener = nullptr;
+    listener.reset();
 }
 
 void LayerYesNo::seqInit(float) { step = -1; }

@@ -5,12 +5,10 @@
 
 #include <functional>
 
+#include "engine/base/RefPtr.h"
+#include "engine/input/EventListenerTouch.h"
 #include "engine/math/Vec2.h"
 #include "game/app/LayerBase.h"
-
-namespace engine {
-class EventListenerTouchOneByOne;
-}
 
 namespace zr {
 
@@ -36,12 +34,14 @@ public:
     static constexpr int kTagLayer = 14001, kTagBar = 14002, kTagYes = 14003, kTagNo = 14004;
 
 private:
+    using LayerBase::init;  // the base's own init stays in sight beside the one below
     bool init(const std::function<void(bool)>& callback, bool yesOnly, bool animate, const engine::Vec2& position);
     void onPress(bool answer);
 
     std::function<void(bool)> callback;
     bool animate = false;
-    engine::EventListenerTouchOneByOne* listener = nullptr;
+    /// Held here as well as by the dispatcher: a cleanup unregisters it, and the pointer must stay good.
+    engine::RefPtr<engine::EventListenerTouchOneByOne> listener;
 };
 
 }  // namespace zr

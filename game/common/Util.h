@@ -4,6 +4,7 @@
 // few node operations.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +13,11 @@
 
 namespace engine {
 class Node;
+class Ref;
 class Sprite;
+namespace ui {
+class Menu;
+}  // namespace ui
 }  // namespace engine
 
 namespace zrutil {
@@ -96,6 +101,12 @@ public:
     /// Whether a world point lies in the sprite's content rectangle (in the sprite's own space, so a
     /// mirrored or rotated sprite answers the same).
     bool isHitSprite(engine::Sprite* sprite, const engine::Vec2& worldPoint);
+    /// A menu of one button. A name with ".png" is one image for both looks and takes no callback; any other
+    /// name is a base for "_off.png", "_on.png" and "_dis.png" ("_on.png" when no "_dis.png" file exists).
+    /// Unless `keepEnabled`, a press disables the button for 0.5 s before the callback runs, so a double tap
+    /// answers once. Null (logged) when the normal image is nowhere to be found.
+    engine::ui::Menu* makeBtn(const std::string& name, const std::function<void(engine::Ref*)>& callback,
+                              bool keepEnabled);
 
     /// Whether the device language is Japanese; the launch sets it from the host.
     static bool isDeviceJapanese();

@@ -5,13 +5,17 @@
 #include "engine/actions/ActionColor.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionMove.h"
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 #include <cstdlib>
 
@@ -64,6 +68,37 @@ bool Util::isHitSprite(engine::Sprite* sprite, const engine::Vec2& worldPoint) {
     engine::Vec2 p = sprite->convertToNodeSpace(worldPoint);
     const engine::Size& size = sprite->getContentSize();
     return p.x >= 0.0f && p.y >= 0.0f && p.x <= size.width && p.y <= size.height;
+}
+
+engine::ui::Menu* Util::makeBtn(const std::string& name, const std::function<void(engine::Ref*)>& callback,
+                                bool keepEnabled) {
+    engine::ui::MenuItem* item = nullptr;
+    if (name.find(".png") != std::string::npos) {
+        item = engine::ui::MenuItemImage::create(name, name);
+    } else {
+        const std::string pressed = name + "_on.png";
+        const std::string disabled =
+            engine::FileUtils::getInstance()->isFileExist(name + "_dis.png") ? name + "_dis.png" : pressed;
+        engine::Sprite* normalSprite = getSprite(name + "_off.png");
+        if (normalSprite) {
+            item = engine::ui::MenuItemSprite::create(
+                normalSprite, getSprite(pressed), getSprite(disabled), [callback, keepEnabled](engine::Ref* sender) {
+                    auto* pressedItem = static_cast<engine::ui::MenuItem*>(sender);
+                    if (!keepEnabled) {
+                        pressedItem->setEnabled(false);
+                        pressedItem->runAction(engine::Sequence::create(
+                            engine::DelayTime::create(0.5f),
+                            engine::CallFunc::create([pressedItem] { pressedItem->setEnabled(true); })));
+                    }
+                    if (callback) callback(pressedItem);
+                });
+        }
+    }
+    if (!item) {
+        engine::logError("Util", "makeBtn: no image \"" + name + "\" or \"" + name + "_off.png\"; no button made");
+        return nullptr;
+    }
+    return engine::ui::Menu::create({item});
 }
 
 }  // namespace zrutil

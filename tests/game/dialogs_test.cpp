@@ -28,12 +28,15 @@
 #include "game/common/LayerSummary.h"
 #include "game/common/LayerYesNo.h"
 #include "game/common/Sound.h"
+#include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/data/save/PlaydataRecords.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/scene/Sprite.h"
 #include "engine/media/TextureContainer.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/text/FontAtlasCache.h"
@@ -157,6 +160,18 @@ TEST_F(DialogTest, BarSwallowsEveryTouchUntilToldNotTo) {
     bar->disableSwallowTouches();
     harness->tap(Vec2(100, 500));
     EXPECT_EQ(below, 1);
+}
+
+// A bar taken out of the scene loses its registration; its listener must outlive that for a later call.
+TEST_F(DialogTest, BarRemovedFromTheSceneCanStillBeToldNotToSwallow) {
+    engine::RefPtr<LayerYesNo> bar(LayerYesNo::createLayer({}, false, false, Vec2(866, 70)));
+    scene->addChild(bar.get());
+    harness->step();
+    bar->removeFromParent();  // the cleanup unregisters the touch listener
+    harness->step();          // the frame's pool drain
+    bar->disableSwallowTouches();
+    bar->disableSwallowTouches();
+    harness->tap(Vec2(100, 500));
 }
 
 TEST_F(DialogTest, YesOnlyBarHasOneCentredButtonAndKeepsItsTitlesApart) {
@@ -360,6 +375,77 @@ TEST_F(DialogTest, ChooserClosesAfterItsAnimationOrAtOnce) {
     }
 }
 
+TEST_F(DialogTest, ChooserTakesPressedAndDisabledRowImagesOnlyFromFiles) {
+    // Every look has a sheet frame; only the pressed one also ships as a file.
+    writeText(root / "files" / "ui_cm_list_2_on.png", "a file is enough to count");
+    engine::FileUtils::getInstance()->addSearchPath((root / "files").string());
+    std::vector<int> answers;
+    zr::LayerListSelect* chooser = makeChooser(scene, *harness, 1, answers);
+    ASSERT_NE(chooser, nullptr);
+    auto* row = dynamic_cast<engine::ui::Button*>(chooser->getButtons().at(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->getRendererNormal()->hasImage());
+    EXPECT_TRUE(row->getRendererClicked()->hasImage()) << "found as a file";
+    EXPECT_FALSE(row->getRendererDisabled()->hasImage()) << "only a sheet frame: left out";
+}
+
+// The one-button menu of the utility singleton: its press, its half-second lock and its images.
+TEST_F(DialogTest, UtilityButtonLocksForHalfASecondUnlessToldToStayEnabled) {
+    auto frame = [](const std::string& name) { return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name); };
+    auto imageFrame = [](engine::Node* image) { return dynamic_cast<engine::Sprite*>(image)->getSpriteFrame(); };
+    for (bool keepEnabled : {false, true}) {
+        std::vector<engine::Ref*> pressed;
+        engine::ui::Menu* menu = zrutil::Util::getIns()->makeBtn(
+            "ui_utility_yes", [&](engine::Ref* item) { pressed.push_back(item); }, keepEnabled);
+        ASSERT_NE(menu, nullptr);
+        scene->addChild(menu);
+        ASSERT_EQ(menu->getChildrenCount(), 1u);
+        auto* item = dynamic_cast<engine::ui::MenuItemSprite*>(menu->getChildren().at(0));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(imageFrame(item->getNormalImage()), frame("ui_utility_yes_off.png"));
+        EXPECT_EQ(imageFrame(item->getSelectedImage()), frame("ui_utility_yes_on.png"));
+        EXPECT_EQ(imageFrame(item->getDisabledImage()), frame("ui_utility_yes_on.png"))
+            << "no _dis.png file: the pressed look stands in";
+
+        harness->step(1, true);
+        const Vec2 at = centreOf(item);
+        harness->tap(at);
+        harness->tap(at);
+        EXPECT_EQ(pressed.size(), keepEnabled ? 2u : 1u) << keepEnabled;
+        EXPECT_EQ(pressed.front(), item);
+        EXPECT_EQ(item->isEnabled(), keepEnabled);
+        harness->step(30);
+        EXPECT_TRUE(item->isEnabled()) << "enabled again after 0.5 s";
+        harness->tap(at);
+        EXPECT_EQ(pressed.size(), keepEnabled ? 3u : 2u) << keepEnabled;
+        menu->removeFromParent();
+    }
+
+    // A picture file of a name comes before the sheet frame of that name, a _dis.png file included.
+    std::filesystem::create_directories(root / "files");
+    const std::string picture = (root / "files" / "plain_button.png").string();
+    ASSERT_TRUE(harness->screenshot(picture));  // a real picture of 1136 x 640
+    std::filesystem::copy_file(picture, root / "files" / "ui_utility_no_dis.png");
+    engine::FileUtils::getInstance()->addSearchPath((root / "files").string());
+    engine::ui::Menu* no = zrutil::Util::getIns()->makeBtn("ui_utility_no", {}, false);
+    ASSERT_NE(no, nullptr);
+    auto* noItem = dynamic_cast<engine::ui::MenuItemSprite*>(no->getChildren().at(0));
+    EXPECT_EQ(noItem->getDisabledImage()->getContentSize(), engine::Size(1136, 640));
+    EXPECT_EQ(imageFrame(noItem->getNormalImage()), frame("ui_utility_no_off.png"));
+
+    // A name with ".png" is one picture file for both looks and answers no press.
+    int calls = 0;
+    engine::ui::Menu* plain = zrutil::Util::getIns()->makeBtn(picture, [&](engine::Ref*) { ++calls; }, false);
+    ASSERT_NE(plain, nullptr);
+    auto* plainItem = dynamic_cast<engine::ui::MenuItemImage*>(plain->getChildren().at(0));
+    ASSERT_NE(plainItem, nullptr);
+    EXPECT_NE(plainItem->getSelectedImage(), nullptr);
+    plainItem->activate();
+    EXPECT_EQ(calls, 0);
+
+    EXPECT_EQ(zrutil::Util::getIns()->makeBtn("ui_nowhere", {}, false), nullptr);
+}
+
 TEST_F(DialogTest, MenuColumnSlidesInOneButtonAfterAnother) {
     engine::Node* parent = engine::Node::create();
     scene->addChild(parent);
@@ -531,7 +617,7 @@ TEST_F(DialogTest, ScreenshotOfTheDialogsOnTheSampleContent) {
     EXPECT_GT(typing->getString().size(), 5u);
     EXPECT_FALSE(typing->getIsAllCharDisplayed()) << "mid-page";
     harness->step(1, true);
-    EXPECT_TRUE(harness->screenshot("dialogs.png"));
+    EXPECT_TRUE(harness->screenshot(TOLVARN_TEST_OUTPUT_DIR "/dialogs.png"));
 
     EXPECT_TRUE(near(harness->pixel(760, 560), engine::Color4B(0x0a, 0x0a, 0x14, 255), 40)) << "message window";
     EXPECT_TRUE(near(harness->pixel(230, 60), engine::Color4B(0xf2, 0xf4, 0xfa, 255), 40)) << "chooser window";

@@ -123,6 +123,41 @@ TEST_F(GaugeTest, ChangesDuringAnAnimationPlayOneAfterAnother) {
     EXPECT_EQ(playedFiles(true), (std::vector<std::string>{"se_no6.ogg", "se_no6.ogg"}));
 }
 
+// A loop counts as playing while the sound keeps its player id under the effect's number (stopping drops it).
+TEST_F(GaugeTest, TheLoopingSoundEndsWhenTheChangeIsCutShortOrTheGaugeLeaves) {
+    auto looping = [](ESoundSe se) { return zr::Sound::getIns()->getSeId(se) != 0; };
+    // Cut short by a change at once, either way.
+    for (int32_t cut : {50, -50}) {
+        LayerGauge* g = make(500, 1000);
+        ASSERT_NE(g, nullptr);
+        g->addGauge(300, true, true);
+        harness->step(10);
+        ASSERT_TRUE(looping(kRise));
+        g->addGauge(cut, false, false);
+        EXPECT_FALSE(looping(kRise)) << cut;
+        harness->step(40);
+        EXPECT_EQ(g->getGaugeAnime(), g->getGauge()) << cut;
+        g->removeFromParent();
+    }
+
+    // Off screen: silent; back on screen in the middle of the change: the loop again, until the end.
+    LayerGauge* g = make(1000, 1000);
+    g->retain();
+    g->addGauge(-600, true, true);
+    harness->step(10);
+    ASSERT_TRUE(looping(kFall));
+    g->removeFromParent();
+    EXPECT_FALSE(looping(kFall));
+    harness->step(40);
+    scene->addChild(g);
+    g->release();
+    EXPECT_TRUE(looping(kFall));
+    EXPECT_EQ(playedFiles(true), (std::vector<std::string>{"se_no5.ogg", "se_no5.ogg", "se_no6.ogg", "se_no6.ogg"}));
+    harness->step(30);
+    EXPECT_EQ(g->getGaugeAnime(), 400u);
+    EXPECT_FALSE(looping(kFall)) << "and it ends with the change";
+}
+
 TEST_F(GaugeTest, SetAtOnceClampsPlaysOnceAndStopsARunningAnimation) {
     LayerGauge* g = make(100, 1000);
     ASSERT_NE(g, nullptr);

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/common/LayerMsgWindow.h"
 #include "game/common/LayerYesNo.h"
+#include "game/common/Util.h"
 #include "game/scenes/stage/SceneStage.h"
 #include "game/scenes/title/SceneTitle.h"
 
@@ -326,8 +327,23 @@ TEST_F(TitleTest, EveryFailureShowsItsMessageAndTheNextTapStartsAgainFromTheStat
 TEST_F(TitleTest, RequiredUpdateOffersTheStorePageThenWaitsForANewTap) {
     database["appstate_and"] = {{"maintenance", 0}, {"version", {{"new", "9.0.0"}, {"forced", 1}}}};
     writeDatabase();
-    zr::LaunchConfig::get().storePageUrl = "https://store.example.org/tolvarn3-title-test";
-    for (int buttonTag : {zr::LayerYesNo::kTagYes, zr::LayerYesNo::kTagNo}) {
+    zr::LaunchConfig& config = zr::LaunchConfig::get();
+    config.storePageUrl = "https://store.example.org/tolvarn3-title-test";
+    config.storePageUrlJa = "https://store.example.org/ja/tolvarn3-title-test";
+    config.storePageUrlAndroid = "https://phone-store.example.org/tolvarn3-title-test";
+    struct Case {
+        int buttonTag;
+        bool japanese, android;
+        const char* opened;  // none for the no button
+    };
+    for (const Case& c :
+         {Case{zr::LayerYesNo::kTagYes, false, false, "https://store.example.org/tolvarn3-title-test"},
+          Case{zr::LayerYesNo::kTagYes, true, false, "https://store.example.org/ja/tolvarn3-title-test"},
+          Case{zr::LayerYesNo::kTagYes, true, true, "https://phone-store.example.org/tolvarn3-title-test"},
+          Case{zr::LayerYesNo::kTagNo, false, false, nullptr}}) {
+        const int buttonTag = c.buttonTag;
+        zrutil::Util::setDeviceJapanese(c.japanese);
+        config.android = c.android;
         tapTitle();
         ASSERT_TRUE(stepUntil([] { return message() != nullptr; }));
         zr::LayerMsgWindow* window = message();
@@ -340,9 +356,12 @@ TEST_F(TitleTest, RequiredUpdateOffersTheStorePageThenWaitsForANewTap) {
         answer(buttonTag);
         const std::string log = ::testing::internal::GetCapturedStderr();
         engine::setLogLevel(engine::LogLevel::Error);
-        EXPECT_EQ(log.find("https://store.example.org/tolvarn3-title-test") != std::string::npos,
-                  buttonTag == zr::LayerYesNo::kTagYes)
-            << log;
+        zrutil::Util::setDeviceJapanese(false);
+        config.android = false;
+        for (const std::string& link : {config.storePageUrl, config.storePageUrlJa, config.storePageUrlAndroid})
+            EXPECT_EQ(log.find(link + "\n") != std::string::npos || log.find(link + " ") != std::string::npos,
+                      c.opened && link == c.opened)
+                << link << "\n" << log;
         EXPECT_TRUE(waitingForTap());
         EXPECT_EQ(loading(), nullptr) << "the package check does not follow a required update";
     }

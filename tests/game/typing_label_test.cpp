@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/files/FileUtils.h"
+#include "engine/input/EventListenerTouch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/FontAtlasCache.h"
 #include "game/common/LabelAttributedBMFont.h"
+#include "tests/common/PixelAssert.h"
 
 namespace fs = std::filesystem;
 using engine::Color3B;
@@ -192,6 +195,16 @@ TEST_F(TypingLabelTest, OnePageHasNoListenerAndAMissingFontGivesNull) {
               nullptr);
 }
 
+TEST_F(TypingLabelTest, TheListenerHandleStaysGoodAfterTheLabelLeavesTheScene) {
+    engine::RefPtr<LabelAttributedBMFont> label(make({"AB", "BA"}));
+    ASSERT_NE(label.get(), nullptr);
+    ASSERT_TRUE(label->getTouchListener()->isRegistered());
+    label->removeFromParent();  // the cleanup unregisters the listener
+    harness->step();            // the frame's pool drain
+    ASSERT_NE(label->getTouchListener(), nullptr);
+    EXPECT_FALSE(label->getTouchListener()->isRegistered());
+}
+
 TEST_F(TypingLabelTest, KeywordsColourEveryOccurrenceCountedWithoutNewlines) {
     LabelAttributedBMFont* label = make({"AB V\nAB"});
     ASSERT_NE(label, nullptr);
@@ -206,10 +219,38 @@ TEST_F(TypingLabelTest, KeywordsColourEveryOccurrenceCountedWithoutNewlines) {
 
     label->dispAllCharacters();
     ASSERT_EQ(label->getString(), "AB V\nAB");
-    EXPECT_EQ(label->getLetter(0)->getColor(), red);
-    EXPECT_EQ(label->getLetter(3)->getColor(), Color3B::WHITE);
-    EXPECT_EQ(label->getLetter(5)->getColor(), red) << "the A after the line break";
-    EXPECT_EQ(label->getLetter(6)->getColor(), red);
+    const engine::Color4B ownRed(255, 0, 0, 255);
+    auto own = [&](int i) { return label->getLetter(i)->hasOwnColor() ? label->getLetter(i)->getOwnColor() : engine::Color4B(); };
+    EXPECT_EQ(own(0), ownRed);
+    EXPECT_FALSE(label->getLetter(3)->hasOwnColor());
+    EXPECT_EQ(own(5), ownRed) << "the A after the line break";
+    EXPECT_EQ(own(6), ownRed);
+}
+
+// The label's colour and opacity tint the plain letters; a keyword letter shows its own colour, fully opaque.
+TEST_F(TypingLabelTest, KeywordLettersKeepTheirColourWhateverTheLabelsColourAndOpacity) {
+    LabelAttributedBMFont* label = make({"AV"});
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(Vec2(100, 300));
+    label->setScale(4);
+    label->addKeyWord("A", Color3B(255, 0, 0));
+    label->dispAllCharacters();
+    auto centre = [&](int i) { return label->convertToWorldSpace(label->getLetter(i)->getPosition()); };
+    struct Case {
+        Color3B color;
+        uint8_t opacity;
+        engine::Color4B plain;  // V over the black clear colour
+    };
+    for (const Case& c : {Case{Color3B(0, 0, 255), 255, engine::Color4B(0, 0, 255, 255)},
+                          Case{Color3B(0, 255, 0), 128, engine::Color4B(0, 128, 0, 255)},
+                          Case{Color3B(0, 0, 255), 0, engine::Color4B(0, 0, 0, 255)}}) {
+        label->setColor(c.color);
+        label->setOpacity(c.opacity);
+        const Vec2 a = centre(0), v = centre(1);
+        EXPECT_TRUE(testsupport::near(harness->pixel(a.x, a.y), engine::Color4B(255, 0, 0, 255), 3)) << int(c.opacity);
+        EXPECT_TRUE(testsupport::near(harness->pixel(v.x, v.y), c.plain, 3)) << int(c.opacity);
+    }
 }
 
 }  // namespace

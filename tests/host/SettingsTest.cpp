@@ -136,4 +136,20 @@ TEST(Settings, LaunchReadsTheGivenFileThenTheDataFolderOption) {
     EXPECT_EQ(host::settingsForLaunch(line).dataDir, "/from/option");
 }
 
+TEST(Settings, StorePagesPerPlatformAndLanguageAndTheFullscreenStart) {
+    host::Settings defaults = host::defaultSettings();
+    EXPECT_FALSE(defaults.fullscreen);
+    EXPECT_TRUE(host::parseSettings(R"({"fullscreen": true})", "test").fullscreen);
+    EXPECT_FALSE(host::parseSettings(R"({"fullscreen": "yes"})", "test").fullscreen);
+    EXPECT_NE(defaults.storePageUrl, defaults.storePageUrlJa);
+    EXPECT_NE(defaults.storePageUrl, defaults.storePageUrlAndroid);
+    host::Settings s = host::parseSettings(
+        R"({"storePageUrl": "https://a.example.org/", "storePageUrlJa": "https://a.example.org/ja/",
+            "storePageUrlAndroid": 5})", "test");
+    EXPECT_EQ(s.storePageUrl, "https://a.example.org/");
+    EXPECT_EQ(s.storePageUrlJa, "https://a.example.org/ja/");
+    EXPECT_EQ(s.storePageUrlAndroid, defaults.storePageUrlAndroid) << "a number is no link: the default stays";
+    EXPECT_NE(host::describeSettings(s).find("storePageUrlJa: https://a.example.org/ja/"), std::string::npos);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The engine's media on the sample content: a sheet sprite, a nine-slice window, TrueType and bitmap-font
 // labels with Japanese text, a particle system and a turning textured sphere, drawn headless. Writes
-// showcase.png beside the test for a look, and probes a few pixels.
+// showcase.png into the build tree's tests folder for a look, and probes a few pixels.
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ TEST(Showcase, SampleContentDrawsEveryKindOfMedia) {
 
     h.run(scene);
     h.step(45);
-    EXPECT_TRUE(h.screenshot("showcase.png"));
+    EXPECT_TRUE(h.screenshot(TOLVARN_TEST_OUTPUT_DIR "/showcase.png"));
 
     EXPECT_TRUE(near(h.pixel(330, 200), Color4B(0x2f, 0xa8, 0x4f, 255), 40)) << "the sheet frame of the yes button";
     EXPECT_TRUE(near(h.pixel(100, 330), Color4B(0x0a, 0x0a, 0x14, 255), 40)) << "inside the nine-slice window";
@@ -251,7 +251,7 @@ TEST(Showcase, WidgetsAndAnAnimatedSkeleton) {
 
     h.run(scene);
     h.step(20);
-    EXPECT_TRUE(h.screenshot("showcase_ui.png"));
+    EXPECT_TRUE(h.screenshot(TOLVARN_TEST_OUTPUT_DIR "/showcase_ui.png"));
     EXPECT_TRUE(near(h.pixel(510, 400), Color4B(80, 160, 220, 255), 12)) << "the page view's second page";
     EXPECT_TRUE(near(h.pixel(440, 240), Color4B(80, 200, 120, 255), 30)) << "the slider's progress left of the ball";
     EXPECT_TRUE(near(h.pixel(860, 260), Color4B(255, 200, 60, 255), 40)) << "the skeleton's body";

@@ -69,6 +69,8 @@ public:
     /// Releases the transfer without calling back (the cloud engine cuts its reports first).
     ~LayerLoading() override;
 
+    /// The base's own init, kept in sight beside the one below.
+    using LayerBase::init;
     /// Stores the kind, callback and arguments and picks the sequence (see the class comment).
     bool init(ELayerLoading kind, const std::function<void(ELayerLoadingResult)>& callback,
               const SVariables* variables);

@@ -9,6 +9,7 @@
 #include "engine/text/Label.h"
 #include "game/app/LaunchConfig.h"
 #include "game/common/LayerMsgWindow.h"
+#include "game/common/Util.h"
 #include "game/common/Sound.h"
 #include "game/data/save/Playdata.h"
 #include "game/platform/Pif.h"
@@ -144,7 +145,11 @@ void SceneTitle::showUpdateRequired() {
     LayerMsgWindow* window = LayerMsgWindow::createLayer(
         pif->getLocalized("system_app_update"),
         [this](bool yes) {
-            if (yes) zr_pif::Pif::getIns()->openWebsite(LaunchConfig::get().storePageUrl);
+            if (yes) {
+                const LaunchConfig& config = LaunchConfig::get();
+                zr_pif::Pif::getIns()->openWebsite(
+                    config.storePageFor(config.android, zrutil::Util::isDeviceJapanese()));
+            }
             setStep(2);
         },
         ELayerMsgWindow::YesNo, true, engine::TextHAlignment::CENTER, kWindowAt);
