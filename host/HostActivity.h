@@ -29,6 +29,9 @@ public:
     static void writeFile(const std::string& path, const JniBytes& bytes, bool privateFile);
     /// "(Ljava/lang/String;Z)[B": reads a whole file (paths as for writeFile); nothing when it cannot be read.
     static std::optional<JniBytes> readFile(const std::string& path, bool privateFile);
+    /// "(Ljava/lang/String;Z)I": what lies under a name (paths as for writeFile): 0 nothing, 1 a file that reads
+    /// whole, 2 something that cannot be read (no permission, an I/O error, a folder, a path the folder refuses).
+    static int getFileState(const std::string& path, bool privateFile);
     /// "(Ljava/lang/String;)[B": reads a whole file by its full path inside the data folder.
     static std::optional<JniBytes> readFileFullpath(const std::string& path);
     /// "(Ljava/lang/String;)V": deletes one file.
