@@ -21,6 +21,7 @@ struct ActivityState {
     Settings settings;
     DataFolder folder{"."};
     DeviceLanguage language = DeviceLanguage::Other;
+    std::string folderProblem;  // why the data folder cannot be used; empty when it can
 };
 
 std::mutex g_mutex;
@@ -159,7 +160,12 @@ void HostActivity::install(const Settings& settings) {
     next->settings = settings;
     next->folder = DataFolder(settings.dataDir);
     next->language = deviceLanguage(settings.language);
-    next->folder.createFolders();
+    next->folderProblem = next->folder.prepare();
+    if (next->folderProblem.empty()) {
+        next->folder.removeLeftovers();
+    } else {
+        engine::logError(kTag, next->folderProblem);
+    }
     std::shared_ptr<const ActivityState> previous;
     {
         std::lock_guard lock(g_mutex);
@@ -181,6 +187,11 @@ void HostActivity::uninstall() {
     }
     if (previous) JniBridge::unregisterClass(previous->settings.hostClassPath);
     JniBridge::setActivity(nullptr);
+}
+
+std::string HostActivity::dataFolderProblem() {
+    auto s = state();
+    return s ? s->folderProblem : std::string();
 }
 
 std::string HostActivity::getAppVersion() {

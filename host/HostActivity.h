@@ -15,8 +15,12 @@ namespace host {
 /// The host activity's static methods; install() must run before the game calls any of them.
 class HostActivity {
 public:
-    /// Takes the settings, creates the data folder and registers every method under the settings' class path.
+    /// Takes the settings, creates the data folder (removing what an earlier crash left in it) and registers
+    /// every method under the settings' class path.
     static void install(const Settings& settings);
+    /// Empty when the data folder and its parts could be created and written at install(); else the message
+    /// (logged there) that names the folder and the reason, for the player.
+    static std::string dataFolderProblem();
     /// Removes the methods from the bridge; the methods then answer their defaults.
     static void uninstall();
 
