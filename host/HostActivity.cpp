@@ -189,6 +189,14 @@ void HostActivity::uninstall() {
     JniBridge::setActivity(nullptr);
 }
 
+std::optional<std::string> HostActivity::confineLocalFile(const std::string& path) {
+    auto s = state();
+    if (!s) return path;
+    auto target = s->folder.confine(path, s->folder.root(), "getFile");
+    if (!target) return std::nullopt;
+    return target->string();
+}
+
 std::string HostActivity::dataFolderProblem() {
     auto s = state();
     return s ? s->folderProblem : std::string();

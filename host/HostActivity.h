@@ -24,6 +24,11 @@ public:
     /// Removes the methods from the bridge; the methods then answer their defaults.
     static void uninstall();
 
+    /// A downloaded file's local path as the data folder's rule allows it (links resolved); nothing (logged)
+    /// when it lies outside. Without an installed activity the path is left as it is: the cloud then runs on
+    /// its own, as in the tools.
+    static std::optional<std::string> confineLocalFile(const std::string& path);
+
     /// "()Ljava/lang/String;": the application version of the settings.
     static std::string getAppVersion();
     /// "(Ljava/lang/String;)Ljava/lang/String;": the host text for a key in the device language.
