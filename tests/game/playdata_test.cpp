@@ -483,6 +483,10 @@ TEST_F(PlaydataTest, WideValuesReachTheirFieldsLimits) {
     EXPECT_EQ(p.quests.at(2).chain, 0u);
     EXPECT_EQ(p.tools.at(UINT32_MAX), 2u);
     EXPECT_EQ(p.stageScroll.x, static_cast<float>(INT32_MIN));
+    pd()->addQuestClear(2);  // a count at its limit stays there
+    pd()->addQuestEntry(2);
+    EXPECT_EQ(p.quests.at(2).clear, UINT32_MAX);
+    EXPECT_EQ(p.quests.at(2).entry, UINT32_MAX);
 
     pd()->save(false);  // and they are written back as read
     EXPECT_EQ(reload()->getPdata().quests.at(2).score, 3000000000u);

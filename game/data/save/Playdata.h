@@ -124,9 +124,9 @@ public:
     void setQuestClear(uint32_t no, uint32_t v);
     /// Sets the start count.
     void setQuestEntry(uint32_t no, uint32_t v);
-    /// One more clear.
+    /// One more clear (held at the highest count).
     void addQuestClear(uint32_t no);
-    /// One more start.
+    /// One more start (held at the highest count).
     void addQuestEntry(uint32_t no);
     /// Sets the stamina, at most the quest's maximum.
     void setQuestStamina(uint32_t no, uint32_t v);
