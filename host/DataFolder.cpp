@@ -52,7 +52,8 @@ std::string DataFolder::prepare() const {
 int DataFolder::removeLeftovers() const {
     int removed = 0;
     std::error_code ec;
-    std::filesystem::recursive_directory_iterator it(root_, std::filesystem::directory_options::skip_permission_denied, ec);
+    std::filesystem::recursive_directory_iterator it(root_, std::filesystem::directory_options::skip_permission_denied,
+                                                     ec);
     for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         const std::filesystem::path path = it->path();
         std::error_code typeError;
@@ -65,7 +66,9 @@ int DataFolder::removeLeftovers() const {
             engine::logWarn(kTag, "cannot remove the leftover " + path.string() + ": " + removeError.message());
         }
     }
-    if (removed > 0) engine::logInfo(kTag, "removed " + std::to_string(removed) + " temporary files left by an earlier run");
+    if (removed > 0) {
+        engine::logInfo(kTag, "removed " + std::to_string(removed) + " temporary files left by an earlier run");
+    }
     return removed;
 }
 

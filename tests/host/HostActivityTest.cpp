@@ -160,7 +160,8 @@ TEST_F(HostActivityTest, ADataFolderThatCannotBeUsedIsReportedByName) {
     if (geteuid() != 0) {  // permission bits do not stop root
         const std::filesystem::path locked = folder.path() / "locked";
         std::filesystem::create_directories(locked / "AppStorage");
-        std::filesystem::permissions(locked / "AppStorage", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(locked / "AppStorage",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         settings.dataDir = locked.string();
         host::HostActivity::install(settings);
         EXPECT_NE(host::HostActivity::dataFolderProblem().find("AppStorage cannot be written"), std::string::npos);

@@ -79,7 +79,8 @@ TEST(Settings, MalformedFileOrValuesFallBackToDefaults) {
 TEST(Settings, KeysReachTheLogThroughTheFilter) {
     const std::string longKey(5000, 'k');
     testing::internal::CaptureStderr();
-    host::parseSettings("{\"bad\\nE/host: forged\": 1, \"" + longKey + "\": 2, \"appVersion\": \"\\u001b[2J\"}", "test");
+    host::parseSettings(
+        "{\"bad\\nE/host: forged\": 1, \"" + longKey + "\": 2, \"\\u001b[2J\": 3}", "test");
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("\nE/host: forged"), std::string::npos) << log;
     EXPECT_NE(log.find("bad?E/host: forged"), std::string::npos) << log;

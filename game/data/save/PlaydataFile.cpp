@@ -140,7 +140,9 @@ bool number(const ValueMap& map, const char* key, int64_t& out) {
 uint32_t unsignedOf(int64_t value) { return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, UINT32_MAX)); }
 
 // A signed 32-bit field's range.
-int32_t signedOf(int64_t value, int32_t low, int32_t high) { return static_cast<int32_t>(std::clamp<int64_t>(value, low, high)); }
+int32_t signedOf(int64_t value, int32_t low, int32_t high) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, low, high));
+}
 
 std::string writablePath(const char* name) { return engine::FileUtils::getInstance()->getWritablePath() + name; }
 }  // namespace
