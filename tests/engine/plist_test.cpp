@@ -148,10 +148,10 @@ TEST_F(PlistTest, MalformedInputGivesNulloptNotACrash) {
     EXPECT_EQ(shallow->getType(), Value::Type::Vector);
 }
 
-std::string repeated(std::string_view piece, size_t n) {
+std::string repeated(std::string_view unit, size_t n) {
     std::string out;
-    out.reserve(piece.size() * n);
-    for (size_t i = 0; i < n; ++i) out += piece;
+    out.reserve(unit.size() * n);
+    for (size_t i = 0; i < n; ++i) out += unit;
     return out;
 }
 
