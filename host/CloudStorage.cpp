@@ -3,12 +3,14 @@
 #include "engine/base/Log.h"
 #include "host/CloudDatabase.h"
 #include "host/CloudFetch.h"
+#include "host/HostActivity.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace host::cloud {
@@ -243,6 +245,12 @@ Future<std::size_t> StorageReference::getFile(const std::string& localFile, List
     }
     std::string target = localFile.rfind("file://", 0) == 0 ? localFile.substr(7) : localFile;
     if (target.empty()) return failedFuture<std::size_t>(StorageErrorLocalFile, "no local file given");
+    // A folder inside the data folder that links elsewhere must not take a download out of it.
+    std::optional<std::string> confined = HostActivity::confineLocalFile(target);
+    if (!confined) {
+        return failedFuture<std::size_t>(StorageErrorLocalFile, "the local file lies outside the data folder");
+    }
+    target = *confined;
 
     auto state = std::make_shared<detail::TransferState>();
     auto link = std::make_shared<detail::ListenerLink>();

@@ -21,6 +21,7 @@ struct ActivityState {
     Settings settings;
     DataFolder folder{"."};
     DeviceLanguage language = DeviceLanguage::Other;
+    std::string folderProblem;  // why the data folder cannot be used; empty when it can
 };
 
 std::mutex g_mutex;
@@ -99,6 +100,9 @@ void registerMethods(const std::string& c) {
     JniBridge::registerStaticMethod(c, "readFile", "(Ljava/lang/String;Z)[B", [](A a) -> JniValue {
         return bytesResult(HostActivity::readFile(stringArgument(a, 0), std::get<bool>(a[1])));
     });
+    JniBridge::registerStaticMethod(c, "getFileState", "(Ljava/lang/String;Z)I", [](A a) -> JniValue {
+        return static_cast<std::int32_t>(HostActivity::getFileState(stringArgument(a, 0), std::get<bool>(a[1])));
+    });
     JniBridge::registerStaticMethod(c, "readFileFullpath", "(Ljava/lang/String;)[B", [](A a) -> JniValue {
         return bytesResult(HostActivity::readFileFullpath(stringArgument(a, 0)));
     });
@@ -156,7 +160,12 @@ void HostActivity::install(const Settings& settings) {
     next->settings = settings;
     next->folder = DataFolder(settings.dataDir);
     next->language = deviceLanguage(settings.language);
-    next->folder.createFolders();
+    next->folderProblem = next->folder.prepare();
+    if (next->folderProblem.empty()) {
+        next->folder.removeLeftovers();
+    } else {
+        engine::logError(kTag, next->folderProblem);
+    }
     std::shared_ptr<const ActivityState> previous;
     {
         std::lock_guard lock(g_mutex);
@@ -178,6 +187,19 @@ void HostActivity::uninstall() {
     }
     if (previous) JniBridge::unregisterClass(previous->settings.hostClassPath);
     JniBridge::setActivity(nullptr);
+}
+
+std::optional<std::string> HostActivity::confineLocalFile(const std::string& path) {
+    auto s = state();
+    if (!s) return path;
+    auto target = s->folder.confine(path, s->folder.root(), "getFile");
+    if (!target) return std::nullopt;
+    return target->string();
+}
+
+std::string HostActivity::dataFolderProblem() {
+    auto s = state();
+    return s ? s->folderProblem : std::string();
 }
 
 std::string HostActivity::getAppVersion() {
@@ -204,6 +226,18 @@ std::optional<JniBytes> HostActivity::readFile(const std::string& path, bool pri
     if (!s) return std::nullopt;
     auto source = s->folder.confine(path, privateOrRoot(*s, privateFile), "readFile");
     return source ? readWholeFile(*source) : std::nullopt;
+}
+
+int HostActivity::getFileState(const std::string& path, bool privateFile) {
+    auto s = state();
+    if (!s) return 0;
+    auto source = s->folder.confine(path, privateOrRoot(*s, privateFile), "getFileState");
+    if (!source) return 2;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(*source, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return 0;
+    if (ec) return 2;  // e.g. a folder on the way that may not be searched
+    return readWholeFile(*source) ? 1 : 2;
 }
 
 std::optional<JniBytes> HostActivity::readFileFullpath(const std::string& path) {

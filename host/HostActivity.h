@@ -15,10 +15,19 @@ namespace host {
 /// The host activity's static methods; install() must run before the game calls any of them.
 class HostActivity {
 public:
-    /// Takes the settings, creates the data folder and registers every method under the settings' class path.
+    /// Takes the settings, creates the data folder (removing what an earlier crash left in it) and registers
+    /// every method under the settings' class path.
     static void install(const Settings& settings);
+    /// Empty when the data folder and its parts could be created and written at install(); else the message
+    /// (logged there) that names the folder and the reason, for the player.
+    static std::string dataFolderProblem();
     /// Removes the methods from the bridge; the methods then answer their defaults.
     static void uninstall();
+
+    /// A downloaded file's local path as the data folder's rule allows it (links resolved); nothing (logged)
+    /// when it lies outside. Without an installed activity the path is left as it is: the cloud then runs on
+    /// its own, as in the tools.
+    static std::optional<std::string> confineLocalFile(const std::string& path);
 
     /// "()Ljava/lang/String;": the application version of the settings.
     static std::string getAppVersion();
@@ -29,6 +38,9 @@ public:
     static void writeFile(const std::string& path, const JniBytes& bytes, bool privateFile);
     /// "(Ljava/lang/String;Z)[B": reads a whole file (paths as for writeFile); nothing when it cannot be read.
     static std::optional<JniBytes> readFile(const std::string& path, bool privateFile);
+    /// "(Ljava/lang/String;Z)I": what lies under a name (paths as for writeFile): 0 nothing, 1 a file that reads
+    /// whole, 2 something that cannot be read (no permission, an I/O error, a folder, a path the folder refuses).
+    static int getFileState(const std::string& path, bool privateFile);
     /// "(Ljava/lang/String;)[B": reads a whole file by its full path inside the data folder.
     static std::optional<JniBytes> readFileFullpath(const std::string& path);
     /// "(Ljava/lang/String;)V": deletes one file.

@@ -184,14 +184,14 @@ Settings parseSettings(const std::string& textOfFile, const std::string& origin)
     for (const auto& [key, value] : document.items()) {
         auto reader = readers().find(key);
         if (reader == readers().end()) {
-            engine::logWarn(kTag, origin + ": unknown setting \"" + key + "\" ignored");
+            engine::logWarn(kTag, origin + ": unknown setting \"" + engine::logSafe(key) + "\" ignored");
             continue;
         }
         if (!reader->second(value, s)) {
             // The value of a secret is not repeated in the log line.
-            std::string shown = isSecretKey(key) ? std::string("(hidden)") : value.dump();
-            engine::logWarn(kTag, origin + ": setting \"" + key + "\" has an unusable value " + shown +
-                                      "; the default is kept");
+            std::string shown = isSecretKey(key) ? std::string("(hidden)") : engine::logSafe(value.dump());
+            engine::logWarn(kTag, origin + ": setting \"" + engine::logSafe(key) + "\" has an unusable value " +
+                                      shown + "; the default is kept");
         }
     }
     // The cloud addresses follow the cloud folder unless they are given themselves.

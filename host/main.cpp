@@ -117,6 +117,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     host::HostActivity::install(settings);
+    // Nothing can be saved or downloaded without the data folder: the player learns it now, by its name.
+    if (const std::string problem = host::HostActivity::dataFolderProblem(); !problem.empty()) {
+        const std::string message = "Tolvarn3 cannot use its data folder, so progress will not be saved:\n" + problem;
+        std::fprintf(stderr, "tolvarn3: %s\n", message.c_str());
+        if (!args.run.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tolvarn3", message.c_str(), nullptr);
+    }
     // The engine's writable folder is the host's data folder: the save passes through it.
     engine::FileUtils::getInstance()->setWritablePath(settings.dataDir);
     // Relative search paths ("Local/...", "Font") name the application's own packaged files.

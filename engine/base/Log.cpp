@@ -26,6 +26,15 @@ void logMessage(LogLevel level, std::string_view tag, std::string_view message) 
                  static_cast<int>(message.size()), message.data());
 }
 
+std::string logSafe(std::string_view text, std::size_t maxLength) {
+    std::string out(text.substr(0, maxLength));
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) c = '?';
+    }
+    return out;
+}
+
 void setLogLevel(LogLevel level) { g_level = level; }
 LogLevel getLogLevel() { return g_level; }
 

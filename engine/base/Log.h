@@ -1,6 +1,8 @@
 #pragma once
 // The engine's log: one line per message on standard error with a tag and a level.
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -13,6 +15,10 @@ inline void logDebug(std::string_view tag, std::string_view m) { logMessage(LogL
 inline void logInfo(std::string_view tag, std::string_view m) { logMessage(LogLevel::Info, tag, m); }
 inline void logWarn(std::string_view tag, std::string_view m) { logMessage(LogLevel::Warn, tag, m); }
 inline void logError(std::string_view tag, std::string_view m) { logMessage(LogLevel::Error, tag, m); }
+
+/// Text from outside (a name from the cloud, a settings key) as a log line may show it: cut to `maxLength`
+/// bytes, each control byte written as '?', so that no such text can break or flood the log.
+std::string logSafe(std::string_view text, std::size_t maxLength = 80);
 
 /// Lowest level that is written (Debug by default; tests may raise it to keep output short).
 void setLogLevel(LogLevel level);

@@ -20,7 +20,7 @@ namespace engine {
 class Plist {
 public:
     /// Parses an XML or a binary property list (told apart by its first bytes).
-    /// Malformed or empty input gives std::nullopt and a log line.
+    /// Malformed or empty input, or nesting deeper than 512 levels, gives std::nullopt and a log line.
     static std::optional<Value> parse(const std::vector<uint8_t>& bytes);
     /// As parse, over text already in memory.
     static std::optional<Value> parse(const std::string& text);

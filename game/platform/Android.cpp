@@ -59,6 +59,17 @@ void Android::readFile(const std::string& path, Bytes& out, bool flag) {
     bytesResult(callStatic("readFile", "(Ljava/lang/String;Z)[B", {path, getJbool(flag)}), out);
 }
 
+FileState Android::getFileState(const std::string& path, bool flag) {
+    const std::optional<JniValue> result = callStatic("getFileState", "(Ljava/lang/String;Z)I", {path, getJbool(flag)});
+    const auto* value = result ? std::get_if<std::int32_t>(&*result) : nullptr;
+    if (!value) return FileState::Missing;
+    switch (*value) {
+        case 1: return FileState::Readable;
+        case 2: return FileState::Unreadable;
+        default: return FileState::Missing;
+    }
+}
+
 void Android::deleteFile(const std::string& path) { callStatic("deleteFileJni", kVoidOfString, {path}); }
 
 void Android::deleteFolder(const std::string& path) { callStatic("deleteFolder", kVoidOfString, {path}); }

@@ -12,6 +12,13 @@ namespace zr_pif {
 /// Bytes as the host hands them over.
 using Bytes = std::vector<std::uint8_t>;
 
+/// What the host finds under a file name.
+enum class FileState : int32_t {
+    Missing = 0,     ///< nothing there (also the answer of a host without the method)
+    Readable = 1,    ///< a file the host can read whole (it may be empty)
+    Unreadable = 2,  ///< something is there that the host cannot read: no permission, an I/O error, a folder
+};
+
 /// Stateless calls of the host activity's static methods.
 class Android {
 public:
@@ -23,6 +30,8 @@ public:
     void writeFile(const std::string& path, const Bytes& bytes, bool flag);
     /// Reads a file through the host; `out` is replaced only when at least one byte comes back.
     void readFile(const std::string& path, Bytes& out, bool flag);
+    /// What the host finds under a file name (paths and `flag` as for readFile); Missing without the method.
+    FileState getFileState(const std::string& path, bool flag);
     /// Deletes one file through the host.
     void deleteFile(const std::string& path);
     /// Deletes a folder through the host.

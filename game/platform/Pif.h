@@ -30,6 +30,8 @@ public:
     void writeFile(const std::string& path, const Bytes& bytes, bool flag) { android.writeFile(path, bytes, flag); }
     /// Reads a file through the host; `out` is replaced only when at least one byte comes back.
     void readFile(const std::string& path, Bytes& out, bool flag) { android.readFile(path, out, flag); }
+    /// What the host finds under a file name: tells a missing file from one it cannot read.
+    FileState getFileState(const std::string& path, bool flag) { return android.getFileState(path, flag); }
     /// Deletes a file through the host.
     void deleteFile(const std::string& path) { android.deleteFile(path); }
     /// Deletes a folder through the host.

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+
+#include <zlib.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -143,6 +146,46 @@ TEST_F(PlistTest, MalformedInputGivesNulloptNotACrash) {
     std::optional<Value> shallow = Plist::parse(nestedBinary(100, false));
     ASSERT_TRUE(shallow);
     EXPECT_EQ(shallow->getType(), Value::Type::Vector);
+}
+
+std::string repeated(std::string_view unit, size_t n) {
+    std::string out;
+    out.reserve(unit.size() * n);
+    for (size_t i = 0; i < n; ++i) out += unit;
+    return out;
+}
+
+// libplist's XML reader recursed once per element and crashed at every start on a save of 200,000 nested
+// arrays; the nesting is now refused before it reads. The kept file is that save, compressed.
+TEST_F(PlistTest, DeeplyNestedXmlIsRefusedBeforeLibplistReadsIt) {
+    gzFile in = gzopen((std::string(TOLVARN_SOURCE_DIR) + "/tests/data/plist_deep_nesting.xml.gz").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::string deepSave;
+    char buffer[65536];
+    for (int n; (n = gzread(in, buffer, sizeof(buffer))) > 0;) deepSave.append(buffer, static_cast<size_t>(n));
+    gzclose(in);
+    ASSERT_GT(deepSave.size(), 3000000u);
+    EXPECT_FALSE(Plist::parse(deepSave));
+
+    constexpr size_t kDeep = 200000;
+    const std::string head = "<plist version=\"1.0\">";
+    struct Case {
+        const char* what;
+        std::string xml;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"unclosed arrays", head + repeated("<array>", kDeep), false},
+        {"closing tags hidden in comments", head + repeated("<array><!-- </array> -->", kDeep), false},
+        {"closing tags hidden in quoted attributes", head + repeated("<array a=\"</array>\">", kDeep), false},
+        {"closing tags hidden in CDATA", head + repeated("<array><![CDATA[</array>]]>", kDeep), false},
+        {"arrays inside a comment are only text",
+         head + "<!--" + repeated("<array>", kDeep) + "--><array/></plist>", true},
+        {"a deep but allowed list", head + repeated("<array>", 500) + repeated("</array>", 500) + "</plist>", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Plist::parse(c.xml).has_value(), c.readable) << c.what;
+    }
 }
 
 TEST_F(ValueTest, ConversionsBetweenKinds) {

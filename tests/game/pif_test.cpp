@@ -36,6 +36,11 @@ TEST_F(PifTest, ReachesTheHostActivity) {
     writeText(data / "empty.dat", "");
     pif()->readFile("empty.dat", out, false);
     EXPECT_EQ(out, bytes("before"));
+    // Only the file state tells an empty or missing file from one the host cannot read.
+    std::filesystem::create_directories(data / "files/folder.dat");
+    EXPECT_EQ(pif()->getFileState("empty.dat", false), zr_pif::FileState::Readable);
+    EXPECT_EQ(pif()->getFileState("missing.dat", true), zr_pif::FileState::Missing);
+    EXPECT_EQ(pif()->getFileState("folder.dat", true), zr_pif::FileState::Unreadable);
 
     const std::string full = pif()->getASPath() + "sub/list.plist";
     pif()->makeFolder(pif()->getASPath() + "sub");
@@ -73,6 +78,7 @@ TEST_F(PifTest, MissingMethodsGiveTheirDefaults) {
     EXPECT_FALSE(pif()->isNetworkOnline());
     EXPECT_FALSE(android.isAdMobBanner());
     EXPECT_EQ(android.getTouchAdMobBanner(), 0);
+    EXPECT_EQ(pif()->getFileState("playdata.dat", true), zr_pif::FileState::Missing);
     Bytes out = bytes("kept");
     pif()->readFile("playdata.dat", out, true);
     pif()->readFileFullpath((data / "files/playdata.dat").string(), out);

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using zr::EItemKind;
@@ -339,7 +341,7 @@ TEST_F(PlaydataTest, SaveWritesTheFileLayoutAndLoadsItBack) {
     const zr::SPlaydataBody saved = body();
     Playdata* loaded = reload();
     EXPECT_TRUE(loaded->isInStepWithFile());
-    EXPECT_TRUE(loaded->isDirty());  // a fresh singleton stays dirty after load
+    EXPECT_FALSE(loaded->isDirty());  // the file holds exactly what was loaded: nothing to write back
     const zr::SPlaydataBody& p = loaded->getPdata();
     EXPECT_EQ(p.gold, 1234);
     EXPECT_EQ(p.charge, 56);
@@ -457,6 +459,131 @@ TEST_F(PlaydataTest, ValuesFromTheFilePassTheSettersLimits) {
     EXPECT_EQ(p.quests.at(3).score, 4u);
     EXPECT_TRUE(p.eventFlags[5]);
     EXPECT_FALSE(p.eventFlags[0]);
+}
+
+// Counts, scores and experience past 2^31 - 1 once came back as 0; they are read wide and held to the range
+// of their field.
+TEST_F(PlaydataTest, WideValuesReachTheirFieldsLimits) {
+    writeText(saveFile(), engine::Plist::toXml(engine::Value(engine::ValueMap{
+        {"user", engine::ValueMap{{"gold", "5000000000"}, {"charge", "-99999999999999999999999"}}},
+        {"hero", engine::ValueMap{{"exp", "3000000000"}, {"level", "99999999999999999999999"}}},
+        {"quest", engine::ValueMap{{"2", engine::ValueMap{{"score", "3000000000"}, {"clear", "99999999999"},
+                                                          {"entry", "+4294967295"}, {"chain", "-3000000000"}}}}},
+        {"inventory", engine::ValueMap{{"tool", engine::ValueMap{{"4294967296", engine::ValueMap{{"num", "2"}}}}}}},
+        {"stage", engine::ValueMap{{"scroll.x", "-99999999999"}}},
+    })));
+    const zr::SPlaydataBody& p = reload()->getPdata();
+    EXPECT_EQ(p.gold, Playdata::kMoneyMax);
+    EXPECT_EQ(p.charge, 0);
+    EXPECT_EQ(p.hero.exp, 3000000000u);
+    EXPECT_EQ(p.hero.level, 3u);  // the highest level of the table
+    EXPECT_EQ(p.quests.at(2).score, 3000000000u);
+    EXPECT_EQ(p.quests.at(2).clear, UINT32_MAX);
+    EXPECT_EQ(p.quests.at(2).entry, UINT32_MAX);
+    EXPECT_EQ(p.quests.at(2).chain, 0u);
+    EXPECT_EQ(p.tools.at(UINT32_MAX), 2u);
+    EXPECT_EQ(p.stageScroll.x, static_cast<float>(INT32_MIN));
+    pd()->addQuestClear(2);  // a count at its limit stays there
+    pd()->addQuestEntry(2);
+    EXPECT_EQ(p.quests.at(2).clear, UINT32_MAX);
+    EXPECT_EQ(p.quests.at(2).entry, UINT32_MAX);
+
+    pd()->save(false);  // and they are written back as read
+    EXPECT_EQ(reload()->getPdata().quests.at(2).score, 3000000000u);
+    EXPECT_FALSE(pd()->isDirty());
+}
+
+std::vector<std::filesystem::path> keptAside(const std::filesystem::path& folder, const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    }
+    return found;
+}
+
+// A corrected load was written back at once and the player's own bytes were gone; now they are kept aside
+// before the first write, and a load that corrects nothing writes nothing.
+TEST_F(PlaydataTest, CorrectedValuesKeepTheOriginalFileAsideBeforeTheFirstWrite) {
+    pd()->addGold(300);
+    pd()->save(false);
+    const std::string clean = readText(saveFile());
+    reload();
+    EXPECT_FALSE(pd()->isDirty());
+    pd()->save(false);
+    EXPECT_EQ(readText(saveFile()), clean);
+    EXPECT_TRUE(keptAside(data / "files", "playdata.dat.").empty());
+
+    // A value out of range and one that does not parse.
+    std::string edited = clean;
+    // The user block comes last: its gold and its effect volume are the last of these texts.
+    edited.replace(edited.rfind("<string>300</string>"), 20, "<string>2000000000</string>");
+    edited.replace(edited.rfind("<string>50</string>"), 19, "<string>loud</string>");
+    writeText(saveFile(), edited);
+    reload();
+    EXPECT_EQ(body().gold, Playdata::kMoneyMax);
+    EXPECT_EQ(body().volSe, 0);
+    EXPECT_TRUE(pd()->isDirty());
+    EXPECT_EQ(readText(saveFile()), edited);  // loading alone writes nothing
+
+    pd()->save(false);
+    const auto aside = keptAside(data / "files", "playdata.dat.original-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readText(aside[0]), edited);
+    EXPECT_NE(readText(saveFile()), edited);
+    pd()->addGold(-1);
+    pd()->save(false);  // only the first write keeps a copy
+    EXPECT_EQ(keptAside(data / "files", "playdata.dat.original-").size(), 1u);
+    EXPECT_EQ(reload()->getPdata().gold, Playdata::kMoneyMax - 1);
+    EXPECT_FALSE(pd()->isDirty());
+}
+
+// A save that exists but cannot be read at all once counted as "no save" and the next save wrote the new-game
+// defaults over it. A pipe or a folder in its place stands for it where the tests run as root, where no
+// permission bits keep a file from being read.
+TEST_F(PlaydataTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::filesystem::path& at) { std::filesystem::create_directories(at / "inside"); }},
+        // Not a file the host reads, yet a rename replaces it: the write of the defaults went through.
+        {"a pipe", [](const std::filesystem::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+        {"a file without read permission",
+         [](const std::filesystem::path& at) {
+             writeText(at, "progress");
+             std::filesystem::permissions(at, std::filesystem::perms::none);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        std::filesystem::remove_all(saveFile(), ec);
+        c.make(saveFile());
+        if (std::filesystem::is_regular_file(saveFile()) && std::ifstream(saveFile()).good()) {
+            std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_all);
+            continue;  // running as root: the permission cannot stop a read
+        }
+        const auto before = std::filesystem::status(saveFile()).type();
+
+        Playdata::destroyIns();
+        pd()->addGold(5);
+        pd()->save(true);  // an object made before the load
+        EXPECT_TRUE(pd()->isDirty());
+
+        Playdata* p = reload();
+        EXPECT_TRUE(p->isSaveBlocked());
+        EXPECT_FALSE(p->isInStepWithFile());
+        p->addGold(10);
+        p->save(true);
+        EXPECT_TRUE(p->isDirty());
+        EXPECT_EQ(std::filesystem::status(saveFile()).type(), before);
+        EXPECT_TRUE(keptAside(data / "files", "playdata.dat.").empty());
+        std::filesystem::permissions(saveFile(), std::filesystem::perms::owner_all, ec);
+        if (before == std::filesystem::file_type::regular) {
+            EXPECT_EQ(readText(saveFile()), "progress");
+        }
+    }
 }
 
 TEST_F(PlaydataTest, NoSaveFileLeavesTheDefaults) {

@@ -258,6 +258,28 @@ TEST_F(TitleTest, SaveDataAfterTheChainIsTheFileUnlessMemoryIsAlreadyInStep) {
     }
 }
 
+// A save the host holds but cannot read (a folder stands in for it here) is never written over: the player
+// is told, the game goes on to the stage map, and leaving the title writes nothing there.
+TEST_F(TitleTest, ASaveThatCannotBeReadIsToldToThePlayerAndNeverWrittenOver) {
+    zr::Playdata::destroyIns();
+    writeSave(1234);
+    const fs::path file = saveFile();
+    ASSERT_FALSE(file.empty());
+    fs::remove(file);
+    fs::create_directories(file / "held");
+    zr::Playdata::getIns()->addGold(5);  // an early object with the new-game defaults
+
+    tapTitle();
+    ASSERT_TRUE(stepUntil([] { return message() != nullptr; }));
+    EXPECT_TRUE(holdsText(message(), hostText("system_save_unreadable")));
+    EXPECT_FALSE(hostText("system_save_unreadable").empty());
+    answer(zr::LayerYesNo::kTagYes);
+    ASSERT_TRUE(reachesStageMap());
+    EXPECT_TRUE(zr::Playdata::getIns()->isSaveBlocked());
+    zr::Playdata::getIns()->save(true);
+    EXPECT_TRUE(fs::is_directory(file / "held"));
+}
+
 TEST_F(TitleTest, EveryFailureShowsItsMessageAndTheNextTapStartsAgainFromTheStateCheck) {
     struct Case {
         const char* name;

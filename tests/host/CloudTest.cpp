@@ -1,6 +1,7 @@
 #include "host/CloudApp.h"
 #include "host/CloudDatabase.h"
 #include "host/CloudStorage.h"
+#include "host/HostActivity.h"
 
 #include "TestSupport.h"
 
@@ -234,6 +235,34 @@ TEST_F(CloudTest, FileStorageDownloadsAndReportsMissingObjects) {
     }
     EXPECT_FALSE(std::filesystem::exists(target("secret.txt")));
     EXPECT_TRUE(hosttest::noPartialFiles(folder.path() / "out"));
+}
+
+// With the activity installed, a download goes only into its data folder, also past a folder that links out.
+TEST_F(CloudTest, DownloadsStayInTheDataFolderPastLinks) {
+    host::Settings settings = host::defaultSettings();
+    settings.dataDir = (folder.path() / "data").string();
+    settings.hostClassPath = "org/tolvarn/test/CloudActivity";
+    settings.headless = true;
+    host::HostActivity::install(settings);
+    const std::filesystem::path elsewhere = folder.path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, folder.path() / "data/AppStorage/Package");
+
+    cloud::App app(fileOptions());
+    cloud::StorageReference file = cloud::Storage::getInstance(&app)->getReference("Package/UI/ui_title.plist");
+    const std::string inside = host::HostActivity::getASPath() + "ui_title.plist";
+    for (const std::string& local : {host::HostActivity::getASPath() + "Package/ui_title.plist", target("out.plist")}) {
+        auto refused = file.getFile(local);
+        ASSERT_TRUE(hosttest::waitFor(refused));
+        EXPECT_EQ(refused.error(), cloud::StorageErrorLocalFile) << local;
+    }
+    auto done = file.getFile(inside);
+    ASSERT_TRUE(hosttest::waitFor(done));
+    EXPECT_EQ(done.error(), 0) << done.errorMessage();
+    host::HostActivity::uninstall();
+    EXPECT_EQ(hosttest::readText(inside), "plist-data");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    EXPECT_FALSE(std::filesystem::exists(target("out.plist")));
 }
 
 TEST_F(CloudTest, HttpDownloadReportsProgressAndCompletes) {

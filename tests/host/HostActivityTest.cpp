@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 const std::string kClass = "org/tolvarn/test/HostActivity";
@@ -86,6 +88,98 @@ TEST_F(HostActivityTest, DeleteFolderNeverRemovesTheDataFolder) {
     host::HostActivity::deleteFolder(host::HostActivity::getASPath() + "Package");
     EXPECT_FALSE(std::filesystem::exists(data / "AppStorage/Package"));
     EXPECT_TRUE(std::filesystem::exists(data / "AppStorage"));
+}
+
+// The folder check was lexical only: a folder inside the data folder that links elsewhere let writes out.
+TEST_F(HostActivityTest, LinksInsideTheDataFolderDoNotLeadOutOfIt) {
+    const std::filesystem::path elsewhere = folder.path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "deep");
+    hosttest::writeText(elsewhere / "secret.txt", "keep");
+    std::filesystem::create_directory_symlink(elsewhere, data / "AppStorage/Package");
+    std::filesystem::create_symlink(elsewhere / "secret.txt", data / "files/playdata.dat");
+
+    const std::string out = host::HostActivity::getASPath() + "Package/";
+    host::HostActivity::writeFile(out + "x.png", bytes("bad"), false);
+    host::HostActivity::writeFile(out + "deep/y.png", bytes("bad"), false);
+    host::HostActivity::makeFolder(out + "made");
+    host::HostActivity::deleteFileJni(out + "secret.txt");
+    host::HostActivity::deleteFolder(out + "deep");
+    EXPECT_EQ(host::HostActivity::readFileFullpath(out + "secret.txt"), std::nullopt);
+    EXPECT_EQ(host::HostActivity::readFile("playdata.dat", true), std::nullopt);
+    EXPECT_EQ(host::HostActivity::getASPathUrl("Package/x.png"), "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere), {}), 2);  // secret.txt and deep/
+    EXPECT_TRUE(std::filesystem::is_directory(elsewhere / "deep"));
+    EXPECT_EQ(hosttest::readText(elsewhere / "secret.txt"), "keep");
+
+    // A link that stays inside is followed, and a data folder that is itself a link works as before.
+    std::filesystem::create_directory_symlink(data / "cache", data / "AppStorage/inside");
+    host::HostActivity::writeFile(host::HostActivity::getASPath() + "inside/a.txt", bytes("ok"), false);
+    EXPECT_EQ(hosttest::readText(data / "cache/a.txt"), "ok");
+    host::HostActivity::uninstall();
+    std::filesystem::create_directory_symlink(data, folder.path() / "linked-data");
+    settings.dataDir = (folder.path() / "linked-data").string();
+    host::HostActivity::install(settings);
+    EXPECT_EQ(host::HostActivity::dataFolderProblem(), "");
+    host::HostActivity::writeFile("b.txt", bytes("ok"), false);
+    EXPECT_EQ(hosttest::readText(data / "b.txt"), "ok");
+}
+
+// A crash between writing a temporary file and renaming it left the file for good.
+TEST_F(HostActivityTest, StartRemovesTemporaryFilesLeftByACrash) {
+    const std::filesystem::path elsewhere = folder.path() / "elsewhere";
+    hosttest::writeText(elsewhere / "theirs.tmp-1-2", "not ours");
+    std::filesystem::create_directory_symlink(elsewhere, data / "cache/link");
+    const std::vector<std::pair<std::filesystem::path, bool>> files = {
+        {data / "files/playdata.dat.tmp-4242-0", true},
+        {data / "AppStorage/Package/UI/a.png.part-4242-7", true},
+        {data / "playdata.plist.tmp4242-3", true},
+        {data / "files/playdata.dat", false},
+        {data / "files/playdata.dat.unreadable-1700000000000", false},
+        {data / "AppStorage/Package/UI/notes.tmp", false},
+        {data / "AppStorage/Package/UI/b.part", false},
+        {data / "AppStorage/Package/UI/c.tmp12", false},
+    };
+    for (const auto& [path, leftover] : files) hosttest::writeText(path, "x");
+    host::HostActivity::install(settings);
+    for (const auto& [path, leftover] : files) EXPECT_EQ(std::filesystem::exists(path), !leftover) << path;
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "theirs.tmp-1-2"));  // links are not followed
+}
+
+// A data folder that cannot be made or written was only found out when the first save or download failed.
+TEST_F(HostActivityTest, ADataFolderThatCannotBeUsedIsReportedByName) {
+    EXPECT_EQ(host::HostActivity::dataFolderProblem(), "");
+    hosttest::writeText(folder.path() / "plain-file", "x");
+    hosttest::writeText(folder.path() / "other/AppStorage", "x");
+    for (const std::filesystem::path& dir : {folder.path() / "plain-file/data", folder.path() / "other"}) {
+        settings.dataDir = dir.string();
+        host::HostActivity::install(settings);
+        const std::string problem = host::HostActivity::dataFolderProblem();
+        EXPECT_NE(problem.find("cannot be created"), std::string::npos) << problem;
+        EXPECT_NE(problem.find(dir.string()), std::string::npos) << problem;
+    }
+    if (geteuid() != 0) {  // permission bits do not stop root
+        const std::filesystem::path locked = folder.path() / "locked";
+        std::filesystem::create_directories(locked / "AppStorage");
+        std::filesystem::permissions(locked / "AppStorage",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        settings.dataDir = locked.string();
+        host::HostActivity::install(settings);
+        EXPECT_NE(host::HostActivity::dataFolderProblem().find("AppStorage cannot be written"), std::string::npos);
+        std::filesystem::permissions(locked / "AppStorage", std::filesystem::perms::owner_all);
+    }
+}
+
+// The save data tells a missing file from one the host holds but cannot read.
+TEST_F(HostActivityTest, FileStateTellsMissingFromUnreadable) {
+    hosttest::writeText(data / "files/empty.dat", "");
+    hosttest::writeText(data / "files/save.dat", "x");
+    std::filesystem::create_directories(data / "files/folder.dat");
+    EXPECT_EQ(host::HostActivity::getFileState("missing.dat", true), 0);
+    EXPECT_EQ(host::HostActivity::getFileState("empty.dat", true), 1);
+    EXPECT_EQ(host::HostActivity::getFileState("save.dat", true), 1);
+    EXPECT_EQ(host::HostActivity::getFileState("save.dat", false), 0);
+    EXPECT_EQ(host::HostActivity::getFileState("folder.dat", true), 2);
+    EXPECT_EQ(host::HostActivity::getFileState("../outside.dat", true), 2);
 }
 
 TEST_F(HostActivityTest, BridgeFindsMethodsByNameAndSignature) {

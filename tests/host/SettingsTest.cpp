@@ -81,6 +81,20 @@ TEST(Settings, MalformedFileOrValuesFallBackToDefaults) {
     EXPECT_EQ(missing.dataDir, defaults.dataDir);
 }
 
+// Keys of the settings file reached the log raw: a control character could forge a line, a long key flood it.
+TEST(Settings, KeysReachTheLogThroughTheFilter) {
+    const std::string longKey(5000, 'k');
+    testing::internal::CaptureStderr();
+    host::parseSettings(
+        "{\"bad\\nE/host: forged\": 1, \"" + longKey + "\": 2, \"\\u001b[2J\": 3}", "test");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("\nE/host: forged"), std::string::npos) << log;
+    EXPECT_NE(log.find("bad?E/host: forged"), std::string::npos) << log;
+    EXPECT_EQ(log.find(std::string(81, 'k')), std::string::npos);
+    EXPECT_NE(log.find(std::string(80, 'k')), std::string::npos);
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+}
+
 TEST(Settings, DescriptionLeavesTheSecretsOut) {
     host::Settings s = host::parseSettings(
         R"({"textureKey": ["0x12345678", "0x9abcdef0", "0x0badf00d", "0x600dcafe"],

@@ -4,6 +4,7 @@
 #include "game/data/save/PlaydataRecords.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zr {
 namespace {
@@ -349,15 +350,18 @@ void Playdata::setQuestEntry(uint32_t no, uint32_t v) {
     dirty = true;
 }
 
+// The counts stop at their highest value: one more must not wrap a count read at its limit back to 0.
 void Playdata::addQuestClear(uint32_t no) {
     bool created = false;
-    ++questRecord(no, created).clear;
+    uint32_t& clear = questRecord(no, created).clear;
+    if (clear < UINT32_MAX) ++clear;
     dirty = true;
 }
 
 void Playdata::addQuestEntry(uint32_t no) {
     bool created = false;
-    ++questRecord(no, created).entry;
+    uint32_t& entry = questRecord(no, created).entry;
+    if (entry < UINT32_MAX) ++entry;
     dirty = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "game/data/records/DataWords.h"
@@ -34,14 +35,19 @@ public:
     /// Whether the data came from the save file or was written to it since: false for a new game that was
     /// never saved, after an unreadable file, and after a reset.
     bool isInStepWithFile() const { return inStepWithFile; }
+    /// Whether saving is refused for this run: the save file on the device exists but could not be read, or
+    /// could not be kept aside, so nothing may be written over it. The title tells the player.
+    bool isSaveBlocked() const { return saveBlocked; }
 
     /// Applies the new-game defaults and marks the data dirty.
     void reset();
     /// Writes the save file when the data is dirty or `force` is set. A failed write keeps the data dirty,
-    /// so the next save tries again; the previous file stays whole.
+    /// so the next save tries again; the previous file stays whole. A file whose values load() had to
+    /// correct is kept aside under another name before the first write replaces it.
     void save(bool force);
-    /// Reads the save file over the current data (meant for a fresh singleton). A file that cannot be read
-    /// is kept aside under another name, and the defaults stay.
+    /// Reads the save file over the current data (meant for a fresh singleton). A file that is not a
+    /// readable property list is kept aside under another name, and the defaults stay; one that exists but
+    /// cannot be read at all blocks saving. Afterwards the data is dirty only when it differs from the file.
     void load();
 
     /// Stores "true" or "false" under `key`; nothing for a null dictionary.
@@ -118,9 +124,9 @@ public:
     void setQuestClear(uint32_t no, uint32_t v);
     /// Sets the start count.
     void setQuestEntry(uint32_t no, uint32_t v);
-    /// One more clear.
+    /// One more clear (held at the highest count).
     void addQuestClear(uint32_t no);
-    /// One more start.
+    /// One more start (held at the highest count).
     void addQuestEntry(uint32_t no);
     /// Sets the stamina, at most the quest's maximum.
     void setQuestStamina(uint32_t no, uint32_t v);
@@ -188,11 +194,12 @@ private:
     void setPartsIn(uint32_t no, EItemKind kind, uint32_t slot, bool sub);
     SPlaydataQuest& questRecord(uint32_t no, bool& created);
     void applyFile(const engine::ValueMap& root);
-    bool moveUnreadableAside(const std::vector<uint8_t>& bytes);
+    bool keepAside(const std::vector<uint8_t>& bytes, const char* why);
 
     bool inStepWithFile = false;  // loaded from the save file or written to it since
     bool fileChecked = false;     // load() has looked at the device's save file, or this object wrote it
     bool saveBlocked = false;     // an unreadable save could not be kept aside: never write over it
+    std::vector<uint8_t> original;  // the file as read, when load() corrected it: kept aside before a write
 };
 
 }  // namespace zr

@@ -7,11 +7,11 @@
 #include "engine/files/Plist.h"
 #include "engine/files/UserDefault.h"
 #include "engine/platform/Clock.h"
-#include "game/common/Util.h"
 #include "game/data/save/PlaydataRecords.h"
 #include "game/platform/Pif.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zr {
 namespace {
@@ -113,15 +113,36 @@ const ValueVector* list(const ValueMap& map, const char* key) {
     return &found->second.asValueVector();
 }
 
-// A leaf as the decimal reader sees it: its leading digits, 0 for none or for a missing key.
-bool number(const ValueMap& map, const char* key, int& out) {
+// Text as the decimal reader sees it, read wide: an optional sign and the leading digits (0 for none), held
+// at the ends of 64 bits, so that a value past 32 bits reaches its field's limit instead of wrapping.
+int64_t wide(const std::string& text) {
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++i;
+    uint64_t value = 0;
+    constexpr uint64_t kLimit = uint64_t{1} << 63;  // INT64_MAX + 1, the size of INT64_MIN
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(text[i] - '0'), kLimit);
+    }
+    if (negative) return value == kLimit ? INT64_MIN : -static_cast<int64_t>(value);
+    return static_cast<int64_t>(std::min<uint64_t>(value, kLimit - 1));
+}
+
+// A leaf read wide; false for a missing key.
+bool number(const ValueMap& map, const char* key, int64_t& out) {
     auto found = map.find(key);
     if (found == map.end()) return false;
-    out = zrutil::Util::getIns()->stoi(found->second.asString());
+    out = wide(found->second.asString());
     return true;
 }
 
-uint32_t unsignedOf(int value) { return static_cast<uint32_t>(value); }
+// An unsigned 32-bit field's range.
+uint32_t unsignedOf(int64_t value) { return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, UINT32_MAX)); }
+
+// A signed 32-bit field's range.
+int32_t signedOf(int64_t value, int32_t low, int32_t high) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, low, high));
+}
 
 std::string writablePath(const char* name) { return engine::FileUtils::getInstance()->getWritablePath() + name; }
 }  // namespace
@@ -142,7 +163,7 @@ bool Playdata::getDictionaryBool(const ValueMap* dictionary, const std::string& 
 void Playdata::save(bool force) {
     if (!dirty && !force) return;
     if (saveBlocked) {
-        engine::logError(kTag, "not saved: the unreadable save file could not be kept aside");
+        engine::logError(kTag, "not saved: the save file on the device could not be read, and is not written over");
         return;
     }
     zr_pif::Pif* pif = zr_pif::Pif::getIns();
@@ -151,10 +172,19 @@ void Playdata::save(bool force) {
         // the player's progress. It may write only where there is no save file yet.
         Bytes existing;
         pif->readFile(kSaveFile, existing, true);
-        if (!existing.empty()) {
+        if (!existing.empty() || pif->getFileState(kSaveFile, true) == zr_pif::FileState::Unreadable) {
             engine::logWarn(kTag, "not saved: the save file on the device has not been loaded yet");
             return;
         }
+    }
+    // The file as it was before load() corrected it is the player's own: it is kept before anything
+    // replaces it, or nothing is written.
+    if (!original.empty()) {
+        if (!keepAside(original, "original")) {
+            engine::logError(kTag, "not saved: the save file as it was could not be kept aside; tried again later");
+            return;
+        }
+        original.clear();
     }
     const std::string xml = engine::Plist::toXml(Value(buildRoot(pdata)));
     const Bytes built(xml.begin(), xml.end());
@@ -186,7 +216,15 @@ void Playdata::load() {
     Bytes bytes;
     pif->readFile(kSaveFile, bytes, true);
     fileChecked = true;
-    if (bytes.empty()) return;  // no save yet: the defaults stay
+    if (bytes.empty()) {
+        // Nothing came back: either there is no save yet (the defaults stay) or the host cannot read the one
+        // it holds, which must then never be written over with the defaults.
+        if (pif->getFileState(kSaveFile, true) == zr_pif::FileState::Unreadable) {
+            engine::logError(kTag, "the save file exists but cannot be read; the game goes on without saving");
+            saveBlocked = true;
+        }
+        return;
+    }
 
     // The file passes through the temporary copy in the writable folder; should that folder not be the
     // host's, the bytes in hand are the same file, and a missing copy must not look like "no save".
@@ -201,58 +239,65 @@ void Playdata::load() {
     std::optional<Value> root = engine::Plist::parse(staged);
     if (!root || root->getType() != Value::Type::Map) {
         engine::logError(kTag, "the save file cannot be read; it is kept aside and a new game starts");
-        if (!moveUnreadableAside(bytes)) saveBlocked = true;
+        if (!keepAside(bytes, "unreadable")) saveBlocked = true;
         return;
     }
-    const bool wasDirty = dirty;
     applyFile(root->asValueMap());
-    dirty = wasDirty;
     inStepWithFile = true;
+    // What the file would hold now: when it is what the file holds, there is nothing to write. Anything
+    // else (a value held to its limit, a number that did not parse, a key the game does not write) is a
+    // correction, and the file as it was is kept for the first write that replaces it.
+    dirty = !(Value(buildRoot(pdata)) == *root);
+    if (dirty) {
+        engine::logWarn(kTag, "values of the save file were corrected on loading; the file as it was is kept aside "
+                              "at the next save");
+        original = bytes;
+    }
 }
 
-// Keeps the unreadable file under a name of its own before any save could write the defaults over it.
-bool Playdata::moveUnreadableAside(const Bytes& bytes) {
+// Keeps a copy of the save file under a name of its own ("playdata.dat.<why>-<time>") and checks it came back.
+bool Playdata::keepAside(const Bytes& bytes, const char* why) {
     zr_pif::Pif* pif = zr_pif::Pif::getIns();
-    const std::string aside = std::string(kSaveFile) + ".unreadable-" + std::to_string(engine::Clock::wallClockMs());
+    const std::string aside =
+        std::string(kSaveFile) + "." + why + "-" + std::to_string(engine::Clock::wallClockMs());
     pif->writeFile(aside, bytes, true);
     Bytes kept;
     pif->readFile(aside, kept, true);
     if (kept != bytes) {
-        engine::logError(kTag, "the unreadable save file could not be kept aside; it will not be written over");
+        engine::logError(kTag, "the save file could not be kept aside as " + aside);
         return false;
     }
-    engine::logWarn(kTag, "the unreadable save file is kept as " + aside);
+    engine::logWarn(kTag, "the save file as it was is kept as " + aside);
     return true;
 }
 
 // Everything read goes through the operations (or the same limits), so a hand-edited or damaged file
 // cannot put values into the game that play could not.
 void Playdata::applyFile(const ValueMap& root) {
-    int v = 0;
+    int64_t v = 0;
     if (const ValueMap* user = child(root, "user")) {
-        if (number(*user, "gold", v)) pdata.gold = std::clamp(v, 0, kMoneyMax);
-        if (number(*user, "charge", v)) pdata.charge = std::clamp(v, 0, kMoneyMax);
-        if (number(*user, "volBgm", v)) pdata.volBgm = std::clamp(v, 0, 100);
-        if (number(*user, "volSe", v)) pdata.volSe = std::clamp(v, 0, 100);
+        if (number(*user, "gold", v)) pdata.gold = signedOf(v, 0, kMoneyMax);
+        if (number(*user, "charge", v)) pdata.charge = signedOf(v, 0, kMoneyMax);
+        if (number(*user, "volBgm", v)) pdata.volBgm = signedOf(v, 0, 100);
+        if (number(*user, "volSe", v)) pdata.volSe = signedOf(v, 0, 100);
         pdata.skipEvent = getDictionaryBool(user, "skipEvent");
         pdata.replaceEbtn = getDictionaryBool(user, "replaceEbtn");
     }
 
     if (const ValueMap* inventory = child(root, "inventory")) {
-        zrutil::Util* util = zrutil::Util::getIns();
         if (const ValueVector* weapons = list(*inventory, "weapon")) {
-            for (const Value& no : *weapons) addWeapon(unsignedOf(util->stoi(no.asString())));
+            for (const Value& no : *weapons) addWeapon(unsignedOf(wide(no.asString())));
         }
         if (const ValueVector* armors = list(*inventory, "armor")) {
-            for (const Value& no : *armors) addArmor(unsignedOf(util->stoi(no.asString())));
+            for (const Value& no : *armors) addArmor(unsignedOf(wide(no.asString())));
         }
         auto eachCount = [&](const char* key, auto&& store) {
             const ValueMap* entries = child(*inventory, key);
             if (!entries) return;
             for (const auto& [no, entry] : *entries) {
-                int count = 0;
+                int64_t count = 0;
                 if (entry.getType() == Value::Type::Map) number(entry.asValueMap(), "num", count);
-                store(unsignedOf(util->stoi(no)), unsignedOf(std::max(count, 0)));
+                store(unsignedOf(wide(no)), unsignedOf(count));
             }
         };
         eachCount("parts", [this](uint32_t no, uint32_t n) { setParts(no, n); });
@@ -265,18 +310,18 @@ void Playdata::applyFile(const ValueMap& root) {
         SPlaydataHero& h = pdata.hero;
         const std::vector<uint32_t> levels = playdataRecords().levelTable();
         if (number(*hero, "level", v)) {
-            h.level = unsignedOf(std::max(v, 1));
+            h.level = unsignedOf(std::max<int64_t>(v, 1));
             // Without a usable level table there is no highest level to hold the saved one to.
             if (levels.size() >= 2) h.level = std::min(h.level, static_cast<uint32_t>(levels.size() - 1));
         }
-        if (number(*hero, "exp", v)) h.exp = unsignedOf(std::max(v, 0));
+        if (number(*hero, "exp", v)) h.exp = unsignedOf(v);
         if (number(*hero, "weapon", v)) setWeapon(unsignedOf(v));
         if (number(*hero, "armor", v)) setArmor(unsignedOf(v));
         auto slots = [&](const char* key, EItemKind kind, bool sub) {
             const ValueVector* entries = list(*hero, key);
             if (!entries) return;
             for (uint32_t i = 0; i < entries->size() && i < 4; ++i) {
-                uint32_t no = unsignedOf(zrutil::Util::getIns()->stoi((*entries)[i].asString()));
+                uint32_t no = unsignedOf(wide((*entries)[i].asString()));
                 sub ? setPartsSub(no, kind, i) : setParts(no, kind, i);
             }
         };
@@ -291,19 +336,20 @@ void Playdata::applyFile(const ValueMap& root) {
 
     if (const ValueMap* stage = child(root, "stage")) {
         if (number(*stage, "no", v)) pdata.stageMapNo = unsignedOf(v);
-        if (number(*stage, "scroll.x", v)) pdata.stageScroll.x = static_cast<float>(v);
-        if (number(*stage, "scroll.y", v)) pdata.stageScroll.y = static_cast<float>(v);
+        // Held to 32 bits, so that writing the position back as an integer stays defined.
+        if (number(*stage, "scroll.x", v)) pdata.stageScroll.x = static_cast<float>(signedOf(v, INT32_MIN, INT32_MAX));
+        if (number(*stage, "scroll.y", v)) pdata.stageScroll.y = static_cast<float>(signedOf(v, INT32_MIN, INT32_MAX));
     }
 
     if (const ValueMap* quests = child(root, "quest")) {
         for (const auto& [key, entry] : *quests) {
             if (entry.getType() != Value::Type::Map) continue;
             const ValueMap& q = entry.asValueMap();
-            const uint32_t no = unsignedOf(zrutil::Util::getIns()->stoi(key));
+            const uint32_t no = unsignedOf(wide(key));
             // Only the fields the entry holds: a missing state must not turn a planet into "none".
             auto apply = [&](const char* name, auto&& store) {
-                int n = 0;
-                if (number(q, name, n)) store(unsignedOf(std::max(n, 0)));
+                int64_t n = 0;
+                if (number(q, name, n)) store(unsignedOf(n));
             };
             apply("state", [&](uint32_t n) { setQuestState(no, static_cast<EQuestState>(n)); });
             apply("score", [&](uint32_t n) { setQuestScore(no, n); });
@@ -316,7 +362,7 @@ void Playdata::applyFile(const ValueMap& root) {
 
     if (const ValueVector* flags = list(root, "eventFlag")) {
         for (const Value& flag : *flags) {
-            int n = zrutil::Util::getIns()->stoi(flag.asString());
+            const int64_t n = wide(flag.asString());
             if (n >= 1 && n <= 32) setEventFlag(static_cast<EEventFlag>(n), true);
         }
     }

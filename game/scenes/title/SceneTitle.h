@@ -68,6 +68,8 @@ private:
     void runLogoFinale();
     // A one-button message window of the host text `key`; its answer brings the title back to waiting.
     void showFailure(const char* key, int z);
+    // The save file cannot be read and will not be saved over: a one-button message, then the game goes on.
+    void showSaveBlocked();
     // The yes/no window of a required update.
     void showUpdateRequired();
 

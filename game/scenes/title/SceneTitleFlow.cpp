@@ -27,10 +27,12 @@ constexpr float kStoreCaptionSize = 28;
 // The save file's name in the app storage, as the save data writes it.
 constexpr const char* kSaveFile = "playdata.dat";
 
+// Also a file the host holds but cannot read: loading it is what blocks saving over it.
 bool saveFileExists() {
     zr_pif::Bytes bytes;
-    zr_pif::Pif::getIns()->readFile(kSaveFile, bytes, true);
-    return !bytes.empty();
+    zr_pif::Pif* pif = zr_pif::Pif::getIns();
+    pif->readFile(kSaveFile, bytes, true);
+    return !bytes.empty() || pif->getFileState(kSaveFile, true) == zr_pif::FileState::Unreadable;
 }
 
 }  // namespace
@@ -86,7 +88,11 @@ void SceneTitle::answerPackage(ELayerLoadingResult result) {
             loadSaveData();
             // Whatever the save data says of the music volume, the title keeps its own until the fade.
             Sound::getIns()->setVolumeBGM(bgmVolume);
-            setSeq(kSeqNext);
+            if (Playdata::getIns()->isSaveBlocked()) {
+                showSaveBlocked();
+            } else {
+                setSeq(kSeqNext);
+            }
             break;
         case ELayerLoadingResultStop: showFailure("system_dl_stop", kZPackageWindow); break;
         case ELayerLoadingResultNoNetwork: showFailure("system_network_error", kZPackageWindow); break;
@@ -102,7 +108,7 @@ void SceneTitle::answerPackage(ELayerLoadingResult result) {
 void SceneTitle::loadSaveData() {
     if (!Playdata::existIns()) {
         Playdata::getIns()->load();
-    } else if (!Playdata::getIns()->isInStepWithFile() && saveFileExists()) {
+    } else if (!Playdata::getIns()->isInStepWithFile() && !Playdata::getIns()->isSaveBlocked() && saveFileExists()) {
         // The file is read into a fresh object, as at the first load: reading it over changed data
         // would merge the two (counts, flags, best scores) instead of restoring the file.
         Playdata::destroyIns();
@@ -137,6 +143,18 @@ void SceneTitle::showFailure(const char* key, int z) {
         addChild(window, z);
     } else {
         setStep(2);  // no window can be shown: the title must not stay deaf to taps
+    }
+}
+
+void SceneTitle::showSaveBlocked() {
+    LayerMsgWindow* window =
+        LayerMsgWindow::createLayer(zr_pif::Pif::getIns()->getLocalized("system_save_unreadable"),
+                                    [this](bool) { setSeq(kSeqNext); }, ELayerMsgWindow::Yes, true,
+                                    engine::TextHAlignment::CENTER, kWindowAt);
+    if (window) {
+        addChild(window, kZPackageWindow);
+    } else {
+        setSeq(kSeqNext);
     }
 }
 
