@@ -1,10 +1,12 @@
 #include "game/scenes/stage/SceneStage.h"
 
+#include "engine/media/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 #include "game/battle/MngGame.h"
 #include "game/common/Pool.h"
+#include "game/scenes/menu/LayerMenu.h"
 
 namespace zr {
 
@@ -18,6 +20,10 @@ bool SceneStage::init() {
         addChild(caption, 1, kTagCaption);
     }
     viewTouch(true);
+    // The bar's buttons are frames of "ui_cm", which the map loads once and leaves loaded.
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames->isSpriteFramesWithFileLoaded(kSheetCm)) frames->addSpriteFramesWithFile(kSheetCm, kSheetCmTexture);
+    if (LayerMenu* bar = LayerMenu::createLayer(EMenuKindStage)) layerZ2->addChild(bar);
     return true;
 }
 
