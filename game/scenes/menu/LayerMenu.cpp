@@ -87,7 +87,9 @@ bool LayerMenu::init(EMenuKind kind) {
         auto target = spec.target;
         button->addTouchEventListener([this, button, own, target](engine::Ref*, Widget::TouchEventType type) {
             if (type != Widget::TouchEventType::ENDED) return;
-            if (own == EMenuKindShop &&
+            // Without a save object (a bar freed before the title loaded one) no planet is destroyed; asking
+            // through getIns would make a new game's data in its place.
+            if (own == EMenuKindShop && Playdata::existIns() &&
                 Playdata::getIns()->getQuestState(kShopGateQuest) == static_cast<uint32_t>(EQuestState::Destroy)) {
                 Sound::getIns()->play(kSeRefused, false);
                 if (LayerMsgWindow* refusal = LayerMsgWindow::createLayer(
