@@ -256,6 +256,10 @@ TEST_F(MenuTest, OwnButtonIgnoresTouchesAndLockThenFreeFollowsTheExceptedKind) {
     harness->tap(Vec2(64, 576));
     settleFade();
     EXPECT_EQ(runningLayer<zr::SceneStage>(), stage) << "the own button does nothing";
+    harness->drag(Vec2(64, 64), Vec2(400, 64), 4);  // off the etc button before the release
+    settleFade();
+    EXPECT_EQ(runningLayer<zr::SceneStage>(), stage) << "a touch that leaves the button changes nothing";
+    EXPECT_TRUE(barButton(bar, zr::EMenuKindEtc)->isEnabled());
 
     // The stage map's way around a failed download: lock all, then free all but its own.
     bar->lockAllBtn(zr::EMenuKindNone);
@@ -765,7 +769,8 @@ TEST_F(InfoTest, OnlyTheFirstTapOnTheBackgroundCallsBackWhileTheButtonsGoOnWorki
     zr::LayerInfo* silent = open();
     ASSERT_NE(silent, nullptr);
     harness->tap(Vec2(900, 400));
-    EXPECT_EQ(stage->layerZ2->getChildByTag(zr::LayerInfo::kTagLayer), info);
+    EXPECT_EQ(silent->getParent(), stage->layerZ2) << "its owner removes it";
+    EXPECT_EQ(taps, 1);
 }
 
 // ---- screenshots on the sample content -------------------------------------------------------------
