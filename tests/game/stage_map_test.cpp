@@ -14,6 +14,7 @@
 #include "game/battle/SceneGame.h"
 #include "game/common/Pool.h"
 #include "game/common/LayerMsgWindow.h"
+#include "game/scenes/menu/LayerMenu.h"
 #include "game/scenes/stage/LayerQuestDetail.h"
 #include "game/scenes/stage/StageSeams.h"
 
@@ -133,13 +134,18 @@ TEST_F(StageMap, TapsReachOpenAndDestroyedPlanetsOnly) {
 TEST_F(StageMap, AFailedQuestDownloadLocksTheMenuBarUntilClosed) {
     zr::SceneStage* map = showMap();
     map->onQuestLoaded(1, zr::ELayerLoadingResultNoNetwork);
-    EXPECT_TRUE(zr::stageseam::isMenuBarLocked(map->layerZ2));
+    auto etcButton = [&] {
+        return dynamic_cast<engine::ui::Widget*>(
+            map->menuBar()->getChildByTag(zr::LayerMenu::buttonTag(zr::EMenuKindEtc)));
+    };
+    ASSERT_NE(etcButton(), nullptr);
+    EXPECT_FALSE(etcButton()->isEnabled()) << "the bar is locked while the failure is shown";
     auto* message = dynamic_cast<zr::LayerMsgWindow*>(map->layerZ2->getChildByTag(zr::SceneStage::kTagMsgWindow));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(map->getChildByTag(zr::SceneStage::kTagQuestDetail), nullptr);
     message->yesnoCb(true);
     harness->step(60);
-    EXPECT_FALSE(zr::stageseam::isMenuBarLocked(map->layerZ2));
+    EXPECT_TRUE(etcButton()->isEnabled()) << "and free again once it is answered";
 
     map->onQuestLoaded(1, zr::ELayerLoadingResultDone);
     EXPECT_NE(map->getChildByTag(zr::SceneStage::kTagQuestDetail), nullptr) << "done: the quest window";

@@ -5,8 +5,10 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/files/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/common/DialogStyle.h"
@@ -20,7 +22,7 @@
 #include "game/platform/Pif.h"
 #include "game/scenes/stage/LayerQuestSelect.h"
 #include "game/scenes/stage/StageMapRules.h"
-#include "game/scenes/stage/StageSeams.h"
+#include "game/scenes/tutorial/SceneTuto.h"
 
 namespace zr {
 namespace {
@@ -304,7 +306,11 @@ bool LayerQuestDetail::showInfo() {
     if (playdata->getQuestState(mainQuestNo) != static_cast<uint32_t>(EQuestState::Enable)) return false;
     const SDataQuest* planet = questRecord(mainQuestNo);
     if (!planet || playdata->getQuestStamina(mainQuestNo) == planet->map.stamina) return false;
-    stageseam::pushRecoveryTutorial(localized("tuto_title_7"), localized("tuto_text_7"), "ui_tuto_recovery.png");
+    // The page pauses the map's sound until it is closed.
+    if (engine::Scene* page = SceneTuto::createScene(localized("tuto_title_7"), localized("tuto_text_7"),
+                                                     "ui_tuto_recovery.png", false)) {
+        engine::Director::getInstance()->pushScene(engine::TransitionFade::create(1.0f, page));
+    }
     playdata->setEventFlag(flag, true);
     return true;
 }

@@ -27,6 +27,7 @@
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/platform/Pif.h"
+#include "game/scenes/menu/LayerMenu.h"
 #include "game/scenes/stage/LayerQuestDetail.h"
 #include "game/scenes/stage/StageMapRules.h"
 #include "game/scenes/stage/StageSeams.h"
@@ -88,10 +89,14 @@ SceneStage::~SceneStage() {
 
 engine::Scene* SceneStage::createScene() { return createSceneOf<SceneStage>(); }
 
+LayerMenu* SceneStage::menuBar() const {
+    return layerZ2 ? dynamic_cast<LayerMenu*>(layerZ2->getChildByTag(LayerMenu::kTagLayer)) : nullptr;
+}
+
 bool SceneStage::init() {
     if (!SceneBase::init()) return false;
     viewTouch(true);
-    stageseam::addMenuBar(layerZ2);
+    if (LayerMenu* bar = LayerMenu::createLayer(EMenuKindStage)) layerZ2->addChild(bar);
 
     // The space's own colour behind everything: the background starts a little right of the screen's edge.
     // Drawn by global z like the rest of the map, so it goes below the background's -3.
@@ -316,10 +321,12 @@ void SceneStage::onQuestLoaded(uint32_t q, ELayerLoadingResult result) {
 }
 
 void SceneStage::showLoadingFailure(ELayerLoadingResult result) {
-    stageseam::lockMenuBar(layerZ2);
+    if (LayerMenu* bar = menuBar()) bar->lockAllBtn(EMenuKindNone);
     const char* key = result == ELayerLoadingResultNoNetwork ? "system_network_error" : "system_error";
     LayerMsgWindow* message = LayerMsgWindow::createLayer(
-        zr_pif::Pif::getIns()->getLocalized(key), [this](bool) { stageseam::freeMenuBar(layerZ2); },
+        zr_pif::Pif::getIns()->getLocalized(key), [this](bool) {
+            if (LayerMenu* bar = menuBar()) bar->freeAllBtn(EMenuKindStage);
+        },
         ELayerMsgWindow::Yes, true, engine::TextHAlignment::CENTER, engine::Vec2(kWindowX, kWindowY));
     if (message) layerZ2->addChild(message);
 }

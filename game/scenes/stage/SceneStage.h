@@ -20,6 +20,8 @@ class ParticleSystem;
 
 namespace zr {
 
+class LayerMenu;
+
 /// The stage map scene.
 class SceneStage : public SceneBase {
 public:
@@ -30,6 +32,8 @@ public:
 
     /// The scene pattern: an engine scene holding a new stage map; the empty scene when init fails.
     static engine::Scene* createScene();
+    /// The map's menu bar (on the z-2 layer); null before init.
+    LayerMenu* menuBar() const;
     /// Builds the map: menu bar, parallax layers, planets, routes, touch handling, music and scroll limit.
     bool init() override;
     /// (Re)builds the planet view of quest q on layer from its record and save state; nothing for a quest

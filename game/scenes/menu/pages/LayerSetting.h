@@ -1,0 +1,37 @@
+#pragma once
+// The setting page of the etc scene: two check boxes, skip the story scenes already seen and swap the
+// left-hand battle buttons, each stored in the save data (and marking it changed) only when it changes.
+
+#include <functional>
+
+#include "engine/math/Vec2.h"
+#include "game/app/LayerBase.h"
+
+namespace zr {
+
+/// Setting page (window tag: the layer's tag + 1).
+class LayerSetting : public LayerBase {
+public:
+    /// A page centred on centre with the given layer tag, unfolding when animate is set; null when the layer
+    /// cannot be made. The caller adds it.
+    static LayerSetting* createLayer(bool animate, const engine::Vec2& centre, int tag);
+    /// Closes the page: see zr::menupage::close. The page never closes itself.
+    void removeLayer(const std::function<void()>& done, bool animate);
+
+    /// Sequence 0: nothing to do but wait.
+    void seqInit(float dt);
+    void update(float dt) override;
+
+    /// Node tags inside the window of the two check boxes.
+    static constexpr int kTagSkip = 1, kTagSwap = 2;
+    /// Window size.
+    static constexpr float kWidth = 580, kHeight = 250;
+
+    bool animate = false;  ///< whether the page opened with its unfolding
+
+private:
+    using LayerBase::init;
+    bool init(bool animate, const engine::Vec2& centre, int tag);
+};
+
+}  // namespace zr
