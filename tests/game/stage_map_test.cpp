@@ -10,6 +10,7 @@
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
+#include "engine/ui/Widget.h"
 #include "game/battle/MngGame.h"
 #include "game/battle/SceneGame.h"
 #include "game/common/Pool.h"
