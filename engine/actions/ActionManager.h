@@ -1,9 +1,14 @@
 #pragma once
 // Steps every running action once a frame, in the order the actions were started.
-// Actions may be added and removed (also their own) from inside a step: removal marks the slot
-// and the sweep happens after the pass.
+// Actions may be added and removed (also their own) from inside a step.
+//
+// Each target has its own record (its actions in start order and its paused flag), so stopping a
+// node's actions costs time in proportion to that node's actions, and a step reads the paused flag
+// without a lookup. Removed actions leave a hole in the start-ordered list that is closed later, in
+// one pass, once holes make up a large part of it (never during a step).
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -15,42 +20,68 @@ class Node;
 /// Owns running actions (one reference each) and steps them.
 class ActionManager {
 public:
+    ActionManager() = default;
     ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
 
     /// Starts action on target; paused actions keep their place but do not step.
     void addAction(Action* action, Node* target, bool paused);
+    /// Stops and removes one running action.
     void removeAction(Action* action);
+    /// Stops and removes every action of target.
     void removeAllActionsFromTarget(Node* target);
     /// Removes the first action of target with the tag.
     void removeActionByTag(int tag, Node* target);
+    /// Removes every action of target with the tag.
     void removeAllActionsByTag(int tag, Node* target);
+    /// Stops and removes every action of every target.
     void removeAllActions();
+    /// The first running action of target with the tag, in start order, or null.
     Action* getActionByTag(int tag, const Node* target) const;
+    /// How many actions target runs.
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    /// How many actions of target carry the tag.
     size_t getNumberOfRunningActionsByTag(const Node* target, int tag) const;
-    size_t getNumberOfRunningActions() const;
+    /// How many actions run in all.
+    size_t getNumberOfRunningActions() const { return live_; }
 
+    /// Holds target's actions where they are (also ones started later) until resumeTarget.
     void pauseTarget(Node* target);
+    /// Lets target's actions step again.
     void resumeTarget(Node* target);
+    /// Whether target is paused.
     bool isTargetPaused(const Node* target) const;
 
     /// Steps every unpaused action by dt; finished actions are stopped and removed.
     void update(float dt);
 
 private:
-    struct Slot {
-        Action* action;
-        Node* target;
-        bool removed;
+    struct Record {
+        std::vector<size_t> slots;  // indices into slots_, in start order
+        bool paused = false;
     };
-    void removeAt(size_t i);
-    void sweep();
+    struct Slot {
+        Action* action;  // null once removed
+        Node* target;
+        Record* record;
+    };
+
+    Record* recordFor(const Node* target);
+    const Record* findRecord(const Node* target) const;
+    /// Marks slot i removed and queues its action for release; the record keeps its index list.
+    void markRemoved(size_t i, std::vector<Action*>& dropped);
+    /// Erases target's record when it holds no action and no pause.
+    void dropRecordIfIdle(const Node* target, Record* record);
+    /// Releases dropped actions, then closes the holes when enough have built up.
+    void finishRemoval(std::vector<Action*>& dropped);
+    void compact();
 
     std::vector<Slot> slots_;
-    std::unordered_map<const Node*, size_t> perTarget_;  // live count per target
-    std::unordered_map<const Node*, bool> paused_;
+    std::unordered_map<const Node*, Record> records_;
+    size_t live_ = 0;
+    size_t holes_ = 0;
     bool updating_ = false;
-    bool needsSweep_ = false;
 };
 
 }  // namespace engine

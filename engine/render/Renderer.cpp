@@ -27,7 +27,8 @@ struct Command {
     float z = 0;
     uint32_t seq = 0;  // queue position, so that sorting by (z, seq) is stable
     CommandKind kind = CommandKind::Triangles;
-    BlendMode blend = BlendMode::Normal;
+    BlendMode blend = BlendMode::Normal;      // as drawn
+    BlendMode requested = BlendMode::Normal;  // as asked for
     Texture2D* texture = nullptr;
     uint32_t vertexStart = 0, vertexCount = 0;
     uint32_t indexStart = 0, indexCount = 0;  // indices are relative to vertexStart
@@ -58,6 +59,7 @@ struct Renderer::Impl {
     std::vector<int> batchIndices;
     Texture2D* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Normal;
+    BlendMode batchRequested = BlendMode::Normal;
     std::vector<SDL_Rect> clipStack;
     bool clipEmpty = false;  // the intersected clip has no area: draw nothing
     SDL_BlendMode sdlBlend[6] = {};
@@ -117,10 +119,17 @@ void Renderer::addTriangles(float globalZ, Texture2D* texture, BlendMode blend, 
     auto& list = m.current();
     const auto vStart = static_cast<uint32_t>(m.vertices.size());
     const auto iStart = static_cast<uint32_t>(m.indices.size());
+    const BlendMode requested = blend;
+    if (opaqueShortcut_ && texture && texture->isOpaque() &&
+        (blend == BlendMode::Normal || blend == BlendMode::Premultiplied)) {
+        bool fullAlpha = true;
+        for (int v = 0; v < vertexCount && fullAlpha; ++v) fullAlpha = vertices[v].color.a == 255;
+        if (fullAlpha) blend = BlendMode::None;
+    }
     // Extend the last command when it draws the same way and its data ends where ours starts.
     Command* last = list.empty() ? nullptr : &list.back();
     const bool extend = last && last->kind == CommandKind::Triangles && last->z == globalZ && last->texture == texture &&
-                        last->blend == blend && last->vertexStart + last->vertexCount == vStart &&
+                        last->blend == blend && last->requested == requested && last->vertexStart + last->vertexCount == vStart &&
                         last->indexStart + last->indexCount == iStart;
     const int base = extend ? static_cast<int>(last->vertexCount) : 0;
     m.vertices.insert(m.vertices.end(), vertices, vertices + vertexCount);
@@ -145,6 +154,7 @@ void Renderer::addTriangles(float globalZ, Texture2D* texture, BlendMode blend, 
     c.seq = static_cast<uint32_t>(list.size());
     c.texture = texture;
     c.blend = blend;
+    c.requested = requested;
     c.vertexStart = vStart;
     c.vertexCount = static_cast<uint32_t>(vertexCount);
     c.indexStart = iStart;
@@ -156,14 +166,19 @@ void Renderer::addQuad(float globalZ, Texture2D* texture, BlendMode blend, const
     static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
     if (texture && impl_->software) {
         // SDL's software renderer copies a screen-aligned, evenly coloured quad as a rectangle, assuming
-        // the texture's u runs along the screen's x. A quad whose image is turned a quarter (a rotated sheet
-        // frame, or a sprite turned 90 degrees) would come out mirrored; one colour step on one corner
-        // keeps such a quad on the triangle path.
+        // the texture's u runs along the screen's x. A screen-aligned quad whose image is turned a quarter
+        // (a rotated sheet frame, or a sprite turned 90 degrees) would come out mirrored; one colour step
+        // on one corner keeps such a quad on the triangle path. Quads at any other angle are drawn as
+        // triangles anyway and keep their colour.
         const Vec2 edge = quad[1].position - quad[0].position;
+        const Vec2 side = quad[2].position - quad[0].position;
+        constexpr float kAligned = 1e-3f;
+        const bool screenAligned = (std::fabs(edge.x) < kAligned || std::fabs(edge.y) < kAligned) &&
+                                   (std::fabs(side.x) < kAligned || std::fabs(side.y) < kAligned);
         const Vec2 uv = quad[1].texCoord - quad[0].texCoord;
         const bool alongX = std::fabs(edge.x) >= std::fabs(edge.y);
         const bool uAlongEdge = std::fabs(uv.x) >= std::fabs(uv.y);
-        if (alongX != uAlongEdge) {
+        if (screenAligned && alongX != uAlongEdge) {
             Vertex copy[4] = {quad[0], quad[1], quad[2], quad[3]};
             copy[3].color.r = copy[3].color.r == 255 ? 254 : static_cast<uint8_t>(copy[3].color.r + 1);
             addTriangles(globalZ, texture, blend, copy, 4, kQuadIndices, 6);
@@ -266,6 +281,15 @@ void Renderer::flushNow() {
     }
     SDL_RenderGeometry(sdl_, tex, m.batchVertices.data(), static_cast<int>(m.batchVertices.size()),
                        m.batchIndices.data(), static_cast<int>(m.batchIndices.size()));
+    if (recording_) {
+        RecordedBatch& b = recording_->emplace_back();
+        b.texture = m.batchTexture;
+        b.requested = m.batchRequested;
+        b.drawn = m.batchBlend;
+        const auto* first = reinterpret_cast<const Vertex*>(m.batchVertices.data());
+        b.vertices.assign(first, first + m.batchVertices.size());
+        b.indices = m.batchIndices;
+    }
     ++m.drawCalls;
     m.vertexTotal += static_cast<int>(m.batchVertices.size());
     m.batchVertices.clear();
@@ -321,9 +345,12 @@ void Renderer::renderList(uint32_t listIndex) {
                 Texture2D* tex = c.texture;
                 // A texture without an SDL texture (no view, or its renderer went away) draws nothing.
                 if (tex && (!tex->sdl() || tex->owner() != sdl_)) break;
-                if (!m.batchIndices.empty() && (tex != m.batchTexture || c.blend != m.batchBlend)) flushNow();
+                if (!m.batchIndices.empty() &&
+                    (tex != m.batchTexture || c.blend != m.batchBlend || c.requested != m.batchRequested))
+                    flushNow();
                 m.batchTexture = tex;
                 m.batchBlend = c.blend;
+                m.batchRequested = c.requested;
                 const int base = static_cast<int>(m.batchVertices.size());
                 const Vertex* src = m.vertices.data() + c.vertexStart;
                 m.batchVertices.resize(m.batchVertices.size() + c.vertexCount);

@@ -10,6 +10,10 @@
 // premultiplied forms use SDL_ComposeCustomBlendMode where the SDL renderer accepts it; SDL's software
 // renderer does not, and there they fall back to BLEND and ADD. Textures are always stored with
 // straight alpha (premultiplied pixels are converted at load), so the fallback draws them correctly.
+//
+// Opaque shortcut: triangles of a fully opaque texture asked for with Normal or Premultiplied blending
+// and full alpha at every vertex are drawn with blending off. The pixels are the same (the source
+// alpha is 1 everywhere) and SDL's software renderer copies them several times faster.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +28,16 @@ struct SDL_Renderer;
 namespace engine {
 
 class Texture2D;
+
+/// One SDL_RenderGeometry call as the renderer made it, kept so that benchmarks can replay a frame's
+/// exact geometry through bare SDL and tests can see how it was drawn. Clip changes are not kept.
+struct RecordedBatch {
+    Texture2D* texture = nullptr;             ///< not retained; valid while the scene lives
+    BlendMode requested = BlendMode::Normal;  ///< the blend mode the nodes asked for
+    BlendMode drawn = BlendMode::Normal;      ///< the one used (None by the opaque shortcut)
+    std::vector<Vertex> vertices;             ///< in target pixels, y down
+    std::vector<int> indices;
+};
 
 /// Queues and draws the frame's triangles.
 class Renderer {
@@ -58,6 +72,11 @@ public:
     void render();
     /// Draws what is queued so far at once (used by custom commands that change the target).
     void flushNow();
+    /// Appends every batch drawn from now on to out, until called with null (out must outlive that).
+    void setRecording(std::vector<RecordedBatch>* out) { recording_ = out; }
+    /// Turns the opaque shortcut on (the default) or off; the pixels are the same either way.
+    void setOpaqueShortcut(bool on) { opaqueShortcut_ = on; }
+    bool isOpaqueShortcut() const { return opaqueShortcut_; }
     /// Number of SDL_RenderGeometry calls of the last render().
     int getDrawCalls() const { return lastDrawCalls_; }
     /// Number of vertices of the last render().
@@ -84,6 +103,8 @@ private:
     std::unique_ptr<Impl> impl_;
     float offsetX_ = 0, offsetY_ = 0, scale_ = 1, targetHeight_ = 0;
     bool premultipliedBlend_ = false;
+    bool opaqueShortcut_ = true;
+    std::vector<RecordedBatch>* recording_ = nullptr;
     int lastDrawCalls_ = 0;
     int lastVertices_ = 0;
 };

@@ -35,6 +35,9 @@ public:
     ~Node() override;
     /// Initialises an empty node; subclasses call it first.
     virtual bool init();
+    /// A number that changes whenever any node is added, removed, destroyed or given a new local or
+    /// global z, so that orders derived from the tree (touch dispatch) are rebuilt only then.
+    static uint64_t getSceneGraphRevision();
 
     // --- Transform ---------------------------------------------------------------------
     virtual void setPosition(const Vec2& p);
@@ -131,7 +134,7 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
     /// A float z across the whole tree: higher draws later, whatever the parent.
-    virtual void setGlobalZOrder(float z) { globalZ_ = z; }
+    virtual void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return globalZ_; }
     /// Sorts children by local z now (normally done lazily before drawing and dispatch).
     void sortAllChildren();
