@@ -22,16 +22,16 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Record* record = recordFor(target);
     if (paused) record->paused = true;
     record->slots.push_back(slots_.size());
-    slots_.push_back({action, target, record});
+    slots_.push_back({action, target, record, record->paused});
     ++live_;
     action->startWithTarget(target);
 }
 
-void ActionManager::markRemoved(size_t i, std::vector<Action*>& dropped) {
+void ActionManager::markRemoved(size_t i, Dropped& dropped) {
     Slot& s = slots_[i];
     if (!s.action) return;
     s.action->stop();
-    dropped.push_back(s.action);
+    dropped.add(s.action);
     s.action = nullptr;
     --live_;
     ++holes_;
@@ -41,20 +41,28 @@ void ActionManager::dropRecordIfIdle(const Node* target, Record* record) {
     if (record->slots.empty() && !record->paused) records_.erase(target);
 }
 
-void ActionManager::finishRemoval(std::vector<Action*>& dropped) {
+void ActionManager::finishRemoval(Dropped& dropped) {
     // Released once the lists are consistent: an action's destructor may release a node that stops
     // more actions, which re-enters here.
-    for (Action* a : dropped) a->release();
+    for (size_t k = 0; k < dropped.count && k < Dropped::kInline; ++k) dropped.first[k]->release();
+    for (Action* a : dropped.more) a->release();
     if (!updating_ && holes_ > 64 && holes_ * 2 > slots_.size()) compact();
 }
 
 void ActionManager::compact() {
+    // Only records with live actions are touched (each is cleared the first time one of its actions
+    // comes by), so closing the holes costs time in proportion to the live actions, not to every target.
+    ++compactStamp_;
     size_t out = 0;
-    for (auto& [target, record] : records_) record.slots.clear();
     for (size_t i = 0; i < slots_.size(); ++i) {
         if (!slots_[i].action) continue;
+        Record* record = slots_[i].record;
+        if (record->stamp != compactStamp_) {
+            record->stamp = compactStamp_;
+            record->slots.clear();
+        }
         slots_[out] = slots_[i];
-        slots_[out].record->slots.push_back(out);
+        record->slots.push_back(out);
         ++out;
     }
     slots_.resize(out);
@@ -67,7 +75,7 @@ void ActionManager::removeAction(Action* action) {
     auto it = records_.find(target);
     if (it == records_.end()) return;
     Record& record = it->second;
-    std::vector<Action*> dropped;
+    Dropped dropped;
     for (size_t k = 0; k < record.slots.size(); ++k) {
         const size_t i = record.slots[k];
         if (slots_[i].action != action) continue;
@@ -85,8 +93,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     std::vector<size_t> slots = std::move(it->second.slots);
     it->second.slots.clear();
     dropRecordIfIdle(target, &it->second);
-    std::vector<Action*> dropped;
-    dropped.reserve(slots.size());
+    Dropped dropped;
     for (size_t i : slots) markRemoved(i, dropped);
     finishRemoval(dropped);
 }
@@ -95,7 +102,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     auto it = records_.find(target);
     if (it == records_.end()) return;
     Record& record = it->second;
-    std::vector<Action*> dropped;
+    Dropped dropped;
     for (size_t k = 0; k < record.slots.size(); ++k) {
         const size_t i = record.slots[k];
         if (slots_[i].action->getTag() != tag) continue;
@@ -111,7 +118,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     auto it = records_.find(target);
     if (it == records_.end()) return;
     Record& record = it->second;
-    std::vector<Action*> dropped;
+    Dropped dropped;
     std::vector<size_t> kept;
     for (size_t i : record.slots) {
         if (slots_[i].action->getTag() == tag) markRemoved(i, dropped);
@@ -123,7 +130,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-    std::vector<Action*> dropped;
+    Dropped dropped;
     for (size_t i = 0; i < slots_.size(); ++i) markRemoved(i, dropped);
     for (auto it = records_.begin(); it != records_.end();) {
         it->second.slots.clear();
@@ -153,13 +160,17 @@ size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (target) recordFor(target)->paused = true;
+    if (!target) return;
+    Record* record = recordFor(target);
+    record->paused = true;
+    for (size_t i : record->slots) slots_[i].paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
     auto it = records_.find(target);
     if (it == records_.end()) return;
     it->second.paused = false;
+    for (size_t i : it->second.slots) slots_[i].paused = false;
     dropRecordIfIdle(target, &it->second);
 }
 
@@ -175,7 +186,7 @@ void ActionManager::update(float dt) {
     const size_t count = slots_.size();
     for (size_t i = 0; i < count; ++i) {
         Action* action = slots_[i].action;
-        if (!action || slots_[i].record->paused) continue;
+        if (!action || slots_[i].paused) continue;
         Node* target = slots_[i].target;
         // A step may remove the target from the tree (and so free it); hold both for the call.
         target->retain();

@@ -59,28 +59,44 @@ public:
 private:
     struct Record {
         std::vector<size_t> slots;  // indices into slots_, in start order
+        uint64_t stamp = 0;         // the compaction that last rebuilt slots
         bool paused = false;
     };
     struct Slot {
         Action* action;  // null once removed
         Node* target;
         Record* record;
+        bool paused;  // a copy of the record's flag, so that a step reads no record
+    };
+
+    // The actions one call takes out, released once the lists are consistent; most calls drop a few.
+    struct Dropped {
+        static constexpr size_t kInline = 8;
+        Action* first[kInline];
+        size_t count = 0;
+        std::vector<Action*> more;
+        void add(Action* a) {
+            if (count < kInline) first[count] = a;
+            else more.push_back(a);
+            ++count;
+        }
     };
 
     Record* recordFor(const Node* target);
     const Record* findRecord(const Node* target) const;
     /// Marks slot i removed and queues its action for release; the record keeps its index list.
-    void markRemoved(size_t i, std::vector<Action*>& dropped);
+    void markRemoved(size_t i, Dropped& dropped);
     /// Erases target's record when it holds no action and no pause.
     void dropRecordIfIdle(const Node* target, Record* record);
     /// Releases dropped actions, then closes the holes when enough have built up.
-    void finishRemoval(std::vector<Action*>& dropped);
+    void finishRemoval(Dropped& dropped);
     void compact();
 
     std::vector<Slot> slots_;
     std::unordered_map<const Node*, Record> records_;
     size_t live_ = 0;
     size_t holes_ = 0;
+    uint64_t compactStamp_ = 0;
     bool updating_ = false;
 };
 

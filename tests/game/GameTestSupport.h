@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace gametest {
 
 /// A fresh scratch folder per test with the host activity installed on it; removed at the end.
@@ -19,7 +21,9 @@ class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("tolvarn-game-") + info->test_suite_name() + "-" + info->name();
+        // The pid keeps runs from several checkouts at once apart.
+        std::string name = std::string("tolvarn-game-") + info->test_suite_name() + "-" + info->name() + "-" +
+                           std::to_string(getpid());
         for (char& c : name) {
             if (c == '/') c = '_';
         }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include "engine/files/FileUtils.h"
 #include "game/app/LaunchConfig.h"
@@ -549,7 +550,7 @@ protected:
         savedPass_ = LaunchConfig::get().archivePassPhrase;
         LaunchConfig::get().archivePassPhrase = kPass;
         dir_ = std::filesystem::temp_directory_path() /
-               ("records_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("records_test_" + std::to_string(getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         engine::FileUtils::getInstance()->setSearchPaths({dir_.string()});

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 namespace hosttest {
 
 /// A fresh folder under the temp directory, removed at the end of the test.
@@ -18,7 +20,9 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("tolvarn-host-") + info->test_suite_name() + "-" + info->name();
+        // The pid keeps runs from several checkouts at once apart.
+        std::string name = std::string("tolvarn-host-") + info->test_suite_name() + "-" + info->name() + "-" +
+                           std::to_string(getpid());
         for (char& c : name) {
             if (c == '/') c = '_';
         }
