@@ -66,6 +66,10 @@ struct Renderer::Impl {
     int drawCalls = 0;
     int vertexTotal = 0;
 
+    // The command that beginQuads opened, until endQuads.
+    bool quadsOpen = false;
+    int quadsMax = 0;
+
     std::vector<Command>& current() { return lists[openLists.back()]; }
 };
 
@@ -162,30 +166,86 @@ void Renderer::addTriangles(float globalZ, Texture2D* texture, BlendMode blend, 
     list.push_back(c);
 }
 
+namespace {
+
+// SDL's software renderer copies a screen-aligned, evenly coloured quad as a rectangle, assuming the
+// texture's u runs along the screen's x. A screen-aligned quad whose image is turned a quarter (a rotated
+// sheet frame, or a sprite turned 90 degrees) would come out mirrored; one colour step on one corner
+// keeps such a quad on the triangle path. Quads at any other angle are drawn as triangles anyway and
+// keep their colour.
+void keepOffTheRectPath(Vertex quad[4]) {
+    const Vec2 edge = quad[1].position - quad[0].position;
+    const Vec2 side = quad[2].position - quad[0].position;
+    constexpr float kAligned = 1e-3f;
+    const bool screenAligned = (std::fabs(edge.x) < kAligned || std::fabs(edge.y) < kAligned) &&
+                               (std::fabs(side.x) < kAligned || std::fabs(side.y) < kAligned);
+    if (!screenAligned) return;
+    const Vec2 uv = quad[1].texCoord - quad[0].texCoord;
+    const bool alongX = std::fabs(edge.x) >= std::fabs(edge.y);
+    const bool uAlongEdge = std::fabs(uv.x) >= std::fabs(uv.y);
+    if (alongX == uAlongEdge) return;
+    Color4B& c = quad[3].color;
+    c.r = c.r == 255 ? 254 : static_cast<uint8_t>(c.r + 1);
+}
+
+}  // namespace
+
 void Renderer::addQuad(float globalZ, Texture2D* texture, BlendMode blend, const Vertex quad[4]) {
     static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
     if (texture && impl_->software) {
-        // SDL's software renderer copies a screen-aligned, evenly coloured quad as a rectangle, assuming
-        // the texture's u runs along the screen's x. A screen-aligned quad whose image is turned a quarter
-        // (a rotated sheet frame, or a sprite turned 90 degrees) would come out mirrored; one colour step
-        // on one corner keeps such a quad on the triangle path. Quads at any other angle are drawn as
-        // triangles anyway and keep their colour.
-        const Vec2 edge = quad[1].position - quad[0].position;
-        const Vec2 side = quad[2].position - quad[0].position;
-        constexpr float kAligned = 1e-3f;
-        const bool screenAligned = (std::fabs(edge.x) < kAligned || std::fabs(edge.y) < kAligned) &&
-                                   (std::fabs(side.x) < kAligned || std::fabs(side.y) < kAligned);
-        const Vec2 uv = quad[1].texCoord - quad[0].texCoord;
-        const bool alongX = std::fabs(edge.x) >= std::fabs(edge.y);
-        const bool uAlongEdge = std::fabs(uv.x) >= std::fabs(uv.y);
-        if (screenAligned && alongX != uAlongEdge) {
-            Vertex copy[4] = {quad[0], quad[1], quad[2], quad[3]};
-            copy[3].color.r = copy[3].color.r == 255 ? 254 : static_cast<uint8_t>(copy[3].color.r + 1);
-            addTriangles(globalZ, texture, blend, copy, 4, kQuadIndices, 6);
-            return;
-        }
+        Vertex copy[4] = {quad[0], quad[1], quad[2], quad[3]};
+        keepOffTheRectPath(copy);
+        addTriangles(globalZ, texture, blend, copy, 4, kQuadIndices, 6);
+        return;
     }
     addTriangles(globalZ, texture, blend, quad, 4, kQuadIndices, 6);
+}
+
+Vertex* Renderer::beginQuads(float globalZ, Texture2D* texture, BlendMode blend, int maxQuads) {
+    Impl& m = *impl_;
+    if (m.quadsOpen) endQuads(0);
+    if (maxQuads < 0) maxQuads = 0;
+    auto& list = m.current();
+    Command c;
+    c.z = globalZ;
+    c.seq = static_cast<uint32_t>(list.size());
+    c.texture = texture;
+    c.blend = c.requested = blend;
+    c.vertexStart = static_cast<uint32_t>(m.vertices.size());
+    c.indexStart = static_cast<uint32_t>(m.indices.size());
+    list.push_back(c);
+    m.quadsOpen = true;
+    m.quadsMax = maxQuads;
+    m.vertices.resize(m.vertices.size() + static_cast<size_t>(maxQuads) * 4);
+    return m.vertices.data() + c.vertexStart;
+}
+
+void Renderer::endQuads(int written) {
+    Impl& m = *impl_;
+    if (!m.quadsOpen) return;
+    m.quadsOpen = false;
+    auto& list = m.current();
+    Command& c = list.back();
+    written = std::clamp(written, 0, m.quadsMax);
+    m.vertices.resize(c.vertexStart + static_cast<size_t>(written) * 4);
+    if (written == 0) {
+        list.pop_back();
+        return;
+    }
+    c.vertexCount = static_cast<uint32_t>(written) * 4;
+    c.indexCount = static_cast<uint32_t>(written) * 6;
+    if (c.texture && m.software)
+        for (int q = 0; q < written; ++q) keepOffTheRectPath(m.vertices.data() + c.vertexStart + q * 4);
+    m.indices.reserve(m.indices.size() + c.indexCount);
+    for (int q = 0; q < written; ++q)
+        for (int k : {0, 1, 2, 2, 1, 3}) m.indices.push_back(q * 4 + k);
+    if (opaqueShortcut_ && c.texture && c.texture->isOpaque() &&
+        (c.blend == BlendMode::Normal || c.blend == BlendMode::Premultiplied)) {
+        const Vertex* v = m.vertices.data() + c.vertexStart;
+        bool fullAlpha = true;
+        for (uint32_t i = 0; i < c.vertexCount && fullAlpha; ++i) fullAlpha = v[i].color.a == 255;
+        if (fullAlpha) c.blend = BlendMode::None;
+    }
 }
 
 void Renderer::addCustom(float globalZ, std::function<void(Renderer&)> fn) {

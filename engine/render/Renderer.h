@@ -55,6 +55,12 @@ public:
                       const int* indices, int indexCount);
     /// Queues one quad given as bottom-left, bottom-right, top-left, top-right.
     void addQuad(float globalZ, Texture2D* texture, BlendMode blend, const Vertex quad[4]);
+    /// Starts queuing up to maxQuads quads (each bottom-left, bottom-right, top-left, top-right) that the
+    /// caller writes straight into the queue, saving a copy: returns where to write them. endQuads says how
+    /// many were written; nothing else may be queued in between.
+    Vertex* beginQuads(float globalZ, Texture2D* texture, BlendMode blend, int maxQuads);
+    /// Ends beginQuads with the number of quads written (0 to maxQuads).
+    void endQuads(int written);
     /// Queues a call made at this point of the sorted order (render targets, custom drawing).
     void addCustom(float globalZ, std::function<void(Renderer&)> fn);
     /// Starts clipping later commands to a world-space rectangle (nested clips intersect).
