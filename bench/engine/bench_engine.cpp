@@ -111,7 +111,14 @@ void printDrawHeader() {
                 "/base", "/limit", "logic");
 }
 
+struct KindFigures {
+    std::string name;
+    DrawFigures draw;
+};
+std::vector<KindFigures> g_kinds;  // every scene kind measured, for the goals
+
 void printDraw(const char* name, const DrawFigures& f, double logic) {
+    g_kinds.push_back({name, f});
     std::printf("%-26s %9d %9.3f %9.3f %9.3f %8.2f %8.2f %9.3f\n", name, f.batches, f.engine, f.baseline, f.limit,
                 f.engine / f.baseline, f.engine / f.limit, logic);
 }
@@ -247,15 +254,19 @@ int main(int argc, char** argv) {
     std::printf("sprites with actions\n%8s %9s %9s %9s %9s %8s %8s %9s %11s\n", "sprites", "logic", "engine",
                 "baseline", "limit", "/base", "/limit", "teardown", "logic/1000");
     std::vector<SpriteRow> rows;
+    DrawFigures worstSprites;
     for (int n : counts) {
         SpriteRow r = measureSprites(n);
         rows.push_back(r);
+        if (r.draw.engine / r.draw.limit > worstSprites.engine / std::max(worstSprites.limit, 1e-9) || rows.size() == 1)
+            worstSprites = r.draw;
         std::printf("%8d %9.3f %9.3f %9.3f %9.3f %8.2f %8.2f %9.3f %11.4f\n", r.count, r.logic, r.draw.engine,
                     r.draw.baseline, r.draw.limit, r.draw.engine / r.draw.baseline, r.draw.engine / r.draw.limit,
                     r.teardown, r.logic / r.count * 1000);
         std::fflush(stdout);
     }
 
+    g_kinds.push_back({"sprites (worst count)", worstSprites});
     std::printf("\n");
     printDrawHeader();
     double particleLogic = 0;
@@ -264,9 +275,11 @@ int main(int argc, char** argv) {
     measureSkeletons();
 
     std::printf("\ngoals\n");
-    double worstRatio = 0;
-    for (const SpriteRow& r : rows) worstRatio = std::max(worstRatio, r.draw.engine / r.draw.baseline);
-    std::printf("  sprite frames within 1.1x of their baseline (worst %.2f): %s\n", worstRatio, verdict(worstRatio <= 1.1));
+    for (const KindFigures& k : g_kinds) {
+        const double base = k.draw.engine / k.draw.baseline, limit = k.draw.engine / k.draw.limit;
+        std::printf("  %-26s within 1.1x of its replay baseline (%.2f): %s; of the limit (%.2f): %s\n", k.name.c_str(),
+                    base, verdict(base <= 1.1), limit, verdict(limit <= 1.1));
+    }
     const SpriteRow* at10k = nullptr;
     const SpriteRow* at30k = nullptr;
     for (const SpriteRow& r : rows) {
@@ -282,6 +295,5 @@ int main(int argc, char** argv) {
     if (at30k)
         std::printf("  teardown of 30,000 sprites < 50 ms (%.1f): %s\n", at30k->teardown, verdict(at30k->teardown < 50));
     std::printf("  particle logic 200 x 50 < 0.3 ms (%.3f): %s\n", particleLogic, verdict(particleLogic < 0.3));
-    std::printf("  (the other scene kinds: their /base column, goal <= 1.1)\n");
     return 0;
 }

@@ -184,7 +184,13 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Actions started during this pass are appended and step from the next frame on.
     const size_t count = slots_.size();
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < count; ++i) {
+        // Thousands of nodes and actions outgrow the caches; ask for the ones a few steps on early.
+        if (i + kAhead < count) {
+            __builtin_prefetch(slots_[i + kAhead].action);
+            __builtin_prefetch(slots_[i + kAhead].target);
+        }
         Action* action = slots_[i].action;
         if (!action || slots_[i].paused) continue;
         Node* target = slots_[i].target;
