@@ -1,7 +1,9 @@
 #pragma once
 // Per-frame updates and timed callbacks, run in the order they were scheduled.
 // Adding or removing during a run takes effect without disturbing the iteration: additions
-// start next frame, removals are skipped at once and swept afterwards.
+// start next frame, removals are skipped at once and swept afterwards. Each target keeps the ids of
+// its entries, so finding or removing a target's entries costs time in proportion to that target's
+// entries, and removed entries are swept in one pass once they make up a large part of the list.
 
 #include <cstdint>
 #include <functional>
@@ -58,15 +60,24 @@ private:
         uint32_t repeat = 0, fired = 0;
         bool delayDone = true;
         bool removed = false;
+        uint64_t id = 0;  // increasing in scheduling order, so entries_ and pending_ stay sorted by it
     };
 
     Entry* find(const void* target, const std::string& key);
     const Entry* find(const void* target, const std::string& key) const;
+    Entry* locate(uint64_t id);
+    void add(Entry e);
+    /// Marks e removed and forgets it in its target's list (when unlist); the callback goes to dead.
+    void drop(Entry& e, bool unlist, std::vector<Callback>& dead);
+    void sweepIfWorthIt();
     void sweep();
 
     std::vector<Entry> entries_;
     std::vector<Entry> pending_;  // added during update(); appended after it
     std::unordered_map<const void*, bool> paused_;
+    std::unordered_map<const void*, std::vector<uint64_t>> byTarget_;  // live entry ids, in order
+    uint64_t nextId_ = 1;
+    size_t removed_ = 0;  // removed entries not swept yet
     bool updating_ = false;
     bool needsSweep_ = false;
     float timeScale_ = 1;

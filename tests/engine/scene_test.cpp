@@ -171,6 +171,37 @@ TEST_F(SceneTest, UpdatesRunInSchedulingOrderOnlyInsideTheRunningScene) {
     first->release();
 }
 
+// Mass removal sweeps the update list behind the scenes; the rest keep their order and each target
+// keeps one update however often it asks.
+TEST_F(SceneTest, ManyUpdatesKeepSchedulingOrderThroughMassRemoval) {
+    Director* d = Director::getInstance();
+    Scene* scene = Scene::create();
+    d->runWithScene(scene);
+    frames(1);
+    std::vector<int> order;
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 200; ++i) {
+        Ticker* t = Ticker::create();
+        t->hook = [&order, i](Ticker*) { order.push_back(i); };
+        scene->addChild(t);
+        t->scheduleUpdate();
+        tickers.push_back(t);
+    }
+    for (int i = 0; i < 200; ++i)
+        if (i % 4 != 0) tickers[static_cast<size_t>(i)]->removeFromParent();
+    tickers[0]->scheduleUpdate();  // already scheduled: still one update
+    Ticker* last = Ticker::create();
+    last->hook = [&order](Ticker*) { order.push_back(1000); };
+    scene->addChild(last);
+    last->scheduleUpdate();
+    frames(1);
+    std::vector<int> expected;
+    for (int i = 0; i < 200; i += 4) expected.push_back(i);
+    expected.push_back(1000);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(tickers[0]->ticks, 1);
+}
+
 TEST_F(SceneTest, NodeMayRemoveItselfAndScheduleOthersFromItsUpdate) {
     Director* d = Director::getInstance();
     Scene* scene = Scene::create();
