@@ -37,8 +37,9 @@ public:
 
 private:
     Vector<FiniteTimeAction> actions_;
-    std::vector<double> begins_;  // local start time of each child
-    size_t index_ = 0;            // the child the timeline is in
+    size_t index_ = 0;                     // the child the timeline is in
+    FiniteTimeAction* current_ = nullptr;  // actions_[index_], kept here so a tick reads no list
+    double currentBegin_ = 0;              // its local start time: the sum of the lengths before it
     bool childRunning_ = false;
 };
 

@@ -230,6 +230,14 @@ protected:
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     Vec3 rotation3D_;
+
+private:
+    // Beside the position and rotation that actions set every frame, so that a step touches one cache
+    // line fewer.
+    mutable bool transformDirty_ = true;
+    bool worldDirty_ = true;
+
+protected:
     bool ignoreAnchor_ = false;
     bool visible_ = true;
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
@@ -255,8 +263,6 @@ private:
     bool transitionDone_ = false;
 
     mutable Mat4 localTransform_;
-    mutable bool transformDirty_ = true;
-    bool worldDirty_ = true;
     Mat4 worldTransform_;
 };
 
