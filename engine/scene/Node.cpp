@@ -377,8 +377,13 @@ void Node::cleanup() {
 
 void Node::pause() {
     if (Director* d = director()) {
-        d->getActionManager()->pauseTarget(this);
-        d->getScheduler()->pauseTarget(this);
+        // Outside the running scene (onExit clears running_ first) whatever is started later starts
+        // paused anyway, so a node with nothing to pause leaves no pause behind: tearing down a large
+        // scene then costs no bookkeeping per node.
+        ActionManager* actions = d->getActionManager();
+        if (running_ || actions->getNumberOfRunningActionsInTarget(this) > 0) actions->pauseTarget(this);
+        Scheduler* scheduler = d->getScheduler();
+        if (running_ || scheduler->hasEntries(this)) scheduler->pauseTarget(this);
         d->getEventDispatcher()->pauseEventListenersForTarget(this);
     }
 }

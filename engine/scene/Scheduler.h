@@ -39,6 +39,8 @@ public:
     void pauseTarget(void* target);
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
+    /// Whether target has any update or timer scheduled.
+    bool hasEntries(const void* target) const { return byTarget_.count(target) != 0; }
 
     /// Queues fn to run on the frame thread at the start of the next update (safe from any thread).
     void performFunctionInMainThread(std::function<void()> fn);
