@@ -79,7 +79,7 @@ void ActionManager::removeAction(Action* action) {
     for (size_t k = 0; k < record.slots.size(); ++k) {
         const size_t i = record.slots[k];
         if (slots_[i].action != action) continue;
-        record.slots.erase(record.slots.begin() + static_cast<std::ptrdiff_t>(k));
+        record.slots.eraseAt(k);
         markRemoved(i, dropped);
         dropRecordIfIdle(target, &record);
         break;
@@ -90,7 +90,7 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = records_.find(target);
     if (it == records_.end()) return;
-    std::vector<size_t> slots = std::move(it->second.slots);
+    const SlotList slots = it->second.slots;
     it->second.slots.clear();
     dropRecordIfIdle(target, &it->second);
     Dropped dropped;
@@ -106,7 +106,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     for (size_t k = 0; k < record.slots.size(); ++k) {
         const size_t i = record.slots[k];
         if (slots_[i].action->getTag() != tag) continue;
-        record.slots.erase(record.slots.begin() + static_cast<std::ptrdiff_t>(k));
+        record.slots.eraseAt(k);
         markRemoved(i, dropped);
         dropRecordIfIdle(target, &record);
         break;
@@ -119,7 +119,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     if (it == records_.end()) return;
     Record& record = it->second;
     Dropped dropped;
-    std::vector<size_t> kept;
+    SlotList kept;
     for (size_t i : record.slots) {
         if (slots_[i].action->getTag() == tag) markRemoved(i, dropped);
         else kept.push_back(i);

@@ -57,8 +57,46 @@ public:
     void update(float dt);
 
 private:
+    // A target's slot indices in start order: the first few inline (most nodes run one to three
+    // actions), so that a record costs no allocation of its own.
+    class SlotList {
+    public:
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        const size_t* begin() const { return heap_.empty() ? inline_ : heap_.data(); }
+        const size_t* end() const { return begin() + size_; }
+        size_t operator[](size_t k) const { return begin()[k]; }
+        void push_back(size_t v) {
+            if (heap_.empty() && size_ < kInline) {
+                inline_[size_++] = v;
+                return;
+            }
+            if (heap_.empty()) heap_.assign(inline_, inline_ + size_);
+            heap_.push_back(v);
+            ++size_;
+        }
+        void eraseAt(size_t k) {
+            if (!heap_.empty()) {
+                heap_.erase(heap_.begin() + static_cast<std::ptrdiff_t>(k));
+                if (--size_ == 0) heap_.clear();
+                return;
+            }
+            for (size_t j = k + 1; j < size_; ++j) inline_[j - 1] = inline_[j];
+            --size_;
+        }
+        void clear() {
+            size_ = 0;
+            heap_.clear();
+        }
+
+    private:
+        static constexpr size_t kInline = 3;
+        size_t inline_[kInline] = {};
+        size_t size_ = 0;
+        std::vector<size_t> heap_;  // all of them, once there are more than kInline
+    };
     struct Record {
-        std::vector<size_t> slots;  // indices into slots_, in start order
+        SlotList slots;             // indices into slots_, in start order
         uint64_t stamp = 0;         // the compaction that last rebuilt slots
         bool paused = false;
     };

@@ -243,13 +243,22 @@ TEST_F(ActionsTest, TagsFindAndStopActions) {
     node->runAction(MoveBy::create(1, Vec2(10, 0)))->setTag(1);
     node->runAction(FadeOut::create(1))->setTag(2);
     node->runAction(RotateBy::create(1, 10))->setTag(2);
+    // More actions than a node keeps inline.
+    Action* firstOf3 = node->runAction(DelayTime::create(1));
+    firstOf3->setTag(3);
+    node->runAction(DelayTime::create(1))->setTag(3);
+    EXPECT_EQ(node->getActionByTag(3), firstOf3);
     EXPECT_NE(node->getActionByTag(2), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActionsByTag(2), 2u);
     node->stopActionByTag(2);
     EXPECT_EQ(node->getNumberOfRunningActionsByTag(2), 1u);
     node->stopAllActionsByTag(2);
     EXPECT_EQ(node->getActionByTag(2), nullptr);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 3u);
+    node->stopAction(firstOf3);
+    EXPECT_NE(node->getActionByTag(3), nullptr);
+    EXPECT_NE(node->getActionByTag(3), firstOf3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
 }
 
 // Stopping many nodes' actions closes up the start-ordered list behind the scenes; what is left must
