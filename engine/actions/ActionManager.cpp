@@ -188,12 +188,15 @@ void ActionManager::update(float dt) {
     for (size_t i = 0; i < count; ++i) {
         // Thousands of nodes and actions outgrow the caches; ask for the ones a few steps on early.
         if (i + kAhead < count) {
-            const char* a = reinterpret_cast<const char*>(slots_[i + kAhead].action);
-            const char* t = reinterpret_cast<const char*>(slots_[i + kAhead].target);
-            __builtin_prefetch(a);
-            __builtin_prefetch(a + 64);
-            __builtin_prefetch(t);
-            __builtin_prefetch(t + 64);
+            const Slot& next = slots_[i + kAhead];
+            if (next.action) {
+                const char* a = reinterpret_cast<const char*>(next.action);
+                const char* t = reinterpret_cast<const char*>(next.target);
+                __builtin_prefetch(a);
+                __builtin_prefetch(a + 64);
+                __builtin_prefetch(t);
+                __builtin_prefetch(t + 64);
+            }
         }
         Action* action = slots_[i].action;
         if (!action || slots_[i].paused) continue;
