@@ -35,6 +35,33 @@ struct Command {
     uint32_t payload = 0;                     // custom function, clip rect or group index
 };
 
+// A buffer refilled every frame: its storage is kept and only grows, so that filling it again
+// initialises nothing (a vector's resize would clear every new element first).
+template <class T>
+class ReuseBuffer {
+public:
+    size_t size() const { return used_; }
+    bool empty() const { return used_ == 0; }
+    T* data() { return items_.data(); }
+    const T* data() const { return items_.data(); }
+    void clear() { used_ = 0; }
+    void resize(size_t n) {
+        if (n > items_.size()) items_.resize(std::max(n, items_.size() * 2));
+        used_ = n;
+    }
+    /// Room for n more elements at the end; returns where they go.
+    T* grow(size_t n) {
+        const size_t at = used_;
+        resize(used_ + n);
+        return items_.data() + at;
+    }
+    void push_back(const T& v) { *grow(1) = v; }
+
+private:
+    std::vector<T> items_;
+    size_t used_ = 0;
+};
+
 struct GroupHooks {
     std::function<void(Renderer&)> begin, end;
     uint32_t list = 0;
@@ -43,8 +70,8 @@ struct GroupHooks {
 }  // namespace
 
 struct Renderer::Impl {
-    std::vector<Vertex> vertices;
-    std::vector<int> indices;
+    ReuseBuffer<Vertex> vertices;
+    ReuseBuffer<int> indices;
     std::vector<std::vector<Command>> lists{1};  // list 0 is the frame; others are groups
     size_t listsUsed = 1;
     std::vector<uint32_t> openLists{0};  // the list that receives commands is openLists.back()
@@ -55,8 +82,8 @@ struct Renderer::Impl {
     // Render-time state.
     bool rendering = false;
     bool software = false;  // SDL's software renderer, with its quad shortcut (see addQuad)
-    std::vector<SDL_Vertex> batchVertices;
-    std::vector<int> batchIndices;
+    ReuseBuffer<SDL_Vertex> batchVertices;
+    ReuseBuffer<int> batchIndices;
     Texture2D* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Normal;
     BlendMode batchRequested = BlendMode::Normal;
@@ -136,7 +163,7 @@ void Renderer::addTriangles(float globalZ, Texture2D* texture, BlendMode blend, 
                         last->blend == blend && last->requested == requested && last->vertexStart + last->vertexCount == vStart &&
                         last->indexStart + last->indexCount == iStart;
     const int base = extend ? static_cast<int>(last->vertexCount) : 0;
-    m.vertices.insert(m.vertices.end(), vertices, vertices + vertexCount);
+    std::copy(vertices, vertices + vertexCount, m.vertices.grow(static_cast<size_t>(vertexCount)));
     for (int i = 0; i < indexCount; ++i) {
         const int idx = indices[i];
         // An index outside the given vertices would read another command's data; drop the triangle list.
@@ -236,9 +263,11 @@ void Renderer::endQuads(int written) {
     c.indexCount = static_cast<uint32_t>(written) * 6;
     if (c.texture && m.software)
         for (int q = 0; q < written; ++q) keepOffTheRectPath(m.vertices.data() + c.vertexStart + q * 4);
-    m.indices.reserve(m.indices.size() + c.indexCount);
-    for (int q = 0; q < written; ++q)
-        for (int k : {0, 1, 2, 2, 1, 3}) m.indices.push_back(q * 4 + k);
+    int* idx = m.indices.grow(c.indexCount);
+    for (int q = 0; q < written; ++q, idx += 6) {
+        const int b = q * 4;
+        idx[0] = b, idx[1] = b + 1, idx[2] = b + 2, idx[3] = b + 2, idx[4] = b + 1, idx[5] = b + 3;
+    }
     if (opaqueShortcut_ && c.texture && c.texture->isOpaque() &&
         (c.blend == BlendMode::Normal || c.blend == BlendMode::Premultiplied)) {
         const Vertex* v = m.vertices.data() + c.vertexStart;
@@ -348,7 +377,7 @@ void Renderer::flushNow() {
         b.drawn = m.batchBlend;
         const auto* first = reinterpret_cast<const Vertex*>(m.batchVertices.data());
         b.vertices.assign(first, first + m.batchVertices.size());
-        b.indices = m.batchIndices;
+        b.indices.assign(m.batchIndices.data(), m.batchIndices.data() + m.batchIndices.size());
     }
     ++m.drawCalls;
     m.vertexTotal += static_cast<int>(m.batchVertices.size());
