@@ -198,6 +198,9 @@ void ActionManager::update(float dt) {
                 __builtin_prefetch(t + 64);
             }
         }
+        // Half way there the action itself has arrived; its own parts can be asked for now.
+        if (i + kAhead / 2 < count)
+            if (const Action* soon = slots_[i + kAhead / 2].action) soon->prefetchParts();
         Action* action = slots_[i].action;
         if (!action || slots_[i].paused) continue;
         Node* target = slots_[i].target;
