@@ -1,36 +1,55 @@
-// Per-frame cost of the engine against a bare SDL_RenderGeometry loop drawing the same quads.
-// Prints, for 100, 1,000 and 10,000 sprites with running actions: the whole frame, the bare loop,
-// their ratio, and the logic alone (actions, updates, touch dispatch; no draw).
+// Per-frame cost of the engine against bare SDL drawing the very same geometry.
 //
-// Targets: the engine within 1.5x of the bare loop at 1,000 sprites; logic under 1 ms at 1,000.
+// For every scene kind the benchmark records the batches one engine frame submits (vertices,
+// indices, textures, blend modes) and replays them through bare SDL_RenderGeometry in the same run:
+//   baseline  the batches with the blend modes the nodes asked for
+//   limit     the same pixels with blending off where the texture is opaque
+// Engine and replays run in alternating passes; each figure is the median of its passes.
+//
+// Usage: bench_engine [sprite counts...]   (default 100 1000 10000 30000)
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "bench/engine/particle_bench_scene.h"
+#include "bench/engine/skeleton_bench_scene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
 #include "engine/platform/GLView.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/testing/BareQuads.h"
+#include "engine/testing/FrameReplay.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/Label.h"
-#include "bench/engine/particle_bench_scene.h"
-#include "bench/engine/skeleton_bench_scene.h"
 
 using namespace engine;
 
 namespace {
 
+constexpr int kPasses = 7;
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double sinceMs(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// An opaque 32 x 32 gradient, like most sprite art.
 Texture2D* makeTexture() {
     std::vector<uint8_t> px(32 * 32 * 4);
     for (int y = 0; y < 32; ++y)
@@ -44,31 +63,68 @@ Texture2D* makeTexture() {
     return Texture2D::createWithPixels(px.data(), 32, 32);
 }
 
-double msPerFrame(int frames, bool draw) {
+// Logic frames (touch dispatch, actions, updates; no drawing), with one finger down and moving so
+// that touch dispatch runs every frame. Milliseconds per frame.
+double logicFrames(int frames) {
     Director* d = Director::getInstance();
     EventDispatcher* input = d->getEventDispatcher();
-    const auto start = std::chrono::steady_clock::now();
+    input->queueTouchEvent(TouchPhase::Began, 0, Vec2(100, 100));
+    d->mainLoop(false);
+    const auto start = Clock::now();
     for (int i = 0; i < frames; ++i) {
-        // One finger down and moving every frame, so that touch dispatch walks the scene each frame.
-        input->queueTouchEvent(i == 0 ? TouchPhase::Began : TouchPhase::Moved, 0, Vec2(100.f + static_cast<float>(i), 100));
+        input->queueTouchEvent(TouchPhase::Moved, 0, Vec2(100.f + static_cast<float>(i), 100));
         d->mainLoop(false);
-        if (draw) d->drawScene(false);
     }
-    const auto end = std::chrono::steady_clock::now();
+    const double ms = sinceMs(start) / frames;
     input->queueTouchEvent(TouchPhase::Ended, 0, Vec2(100, 100));
     d->mainLoop(false);
-    return std::chrono::duration<double, std::milli>(end - start).count() / frames;
+    return ms;
 }
 
-struct Row {
-    int sprites;
-    double engine, bare, logic;
+double logicMedian(int frames) {
+    std::vector<double> passes;
+    for (int p = 0; p < kPasses; ++p) passes.push_back(logicFrames(frames));
+    return median(passes);
+}
+
+struct DrawFigures {
+    double engine = 0, baseline = 0, limit = 0;
+    int batches = 0;
 };
 
-Row measure(int count) {
-    Harness h;
-    Texture2D* tex = makeTexture();
-    tex->retain();
+// The running scene's frame against the replay of its own geometry, alternating pass by pass.
+DrawFigures compareDraw(GLView* view, int frames) {
+    const std::vector<RecordedBatch> batches = recordFrame();
+    std::vector<double> engine, baseline, limit;
+    drawEngineFrames(2);  // warm up
+    replayFrame(view, batches, 2, ReplayBlend::AsRequested);
+    for (int p = 0; p < kPasses; ++p) {
+        engine.push_back(drawEngineFrames(frames));
+        baseline.push_back(replayFrame(view, batches, frames, ReplayBlend::AsRequested));
+        limit.push_back(replayFrame(view, batches, frames, ReplayBlend::AsDrawn));
+    }
+    return {median(engine), median(baseline), median(limit), static_cast<int>(batches.size())};
+}
+
+void printDrawHeader() {
+    std::printf("%-26s %9s %9s %9s %9s %8s %8s %9s\n", "scene", "batches", "engine", "baseline", "limit",
+                "/base", "/limit", "logic");
+}
+
+struct KindFigures {
+    std::string name;
+    DrawFigures draw;
+};
+std::vector<KindFigures> g_kinds;  // every scene kind measured, for the goals
+
+void printDraw(const char* name, const DrawFigures& f, double logic) {
+    g_kinds.push_back({name, f});
+    std::printf("%-26s %9d %9.3f %9.3f %9.3f %8.2f %8.2f %9.3f\n", name, f.batches, f.engine, f.baseline, f.limit,
+                f.engine / f.baseline, f.engine / f.limit, logic);
+}
+
+// count sprites spread over the design area, each turning and swaying back and forth for ever.
+Scene* spriteScene(Texture2D* tex, int count) {
     Scene* scene = Scene::create();
     for (int i = 0; i < count; ++i) {
         Sprite* s = Sprite::createWithTexture(tex);
@@ -78,68 +134,63 @@ Row measure(int count) {
             Sequence::create({MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(-10, 0))})));
         scene->addChild(s);
     }
-    // A listener on the scene so that touch dispatch has something to walk.
+    // A listener on the scene so that touch dispatch has something to order.
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [](Touch*) { return true; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
-    h.run(scene);
+    return scene;
+}
 
-    const int frames = count >= 10000 ? 30 : 120;
-    msPerFrame(10, true);  // warm up caches and buffers
-    Row row{count, msPerFrame(frames, true), 0, msPerFrame(frames, false)};
+struct SpriteRow {
+    int count = 0;
+    double logic = 0, teardown = 0;
+    DrawFigures draw;
+};
 
-    // The same quads, as the engine last placed them, drawn by the bare loop.
-    std::vector<Vertex> quads;
-    quads.reserve(static_cast<size_t>(count) * 4);
-    Renderer* r = h.view()->getRenderer();
-    const float scale = r->getViewportScale(), ox = r->getViewportOffsetX(), oy = r->getViewportOffsetY();
-    const float th = r->getViewportTargetHeight();
-    for (Node* child : scene->getChildren()) {
-        const Mat4& m = child->getNodeToWorldTransform();
-        const Size sz = child->getContentSize();
-        const Vec2 corners[4] = {{0, 0}, {sz.width, 0}, {0, sz.height}, {sz.width, sz.height}};
-        const Vec2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
-        for (int c = 0; c < 4; ++c) {
-            Vec2 w = m.transformPoint(corners[c]);
-            quads.push_back({Vec2(ox + w.x * scale, th - (oy + w.y * scale)), Color4B::WHITE, uv[c]});
+SpriteRow measureSprites(int count) {
+    SpriteRow row;
+    row.count = count;
+    Harness h;
+    Texture2D* tex = makeTexture();
+    tex->retain();
+    h.run(spriteScene(tex, count));
+    const int frames = count >= 30000 ? 3 : count >= 10000 ? 8 : count >= 1000 ? 30 : 120;
+    logicFrames(5);
+    row.logic = logicMedian(frames * 2);
+    row.draw = compareDraw(h.view(), frames);
+
+    // Teardown: the scene replaced by an empty one and freed with all its sprites and actions.
+    std::vector<double> teardown;
+    Director* d = Director::getInstance();
+    for (int p = 0; p < 3; ++p) {
+        if (p > 0) {
+            d->replaceScene(spriteScene(tex, count));
+            h.step(2);
         }
+        AutoreleasePool::current().drain();
+        const auto start = Clock::now();
+        d->replaceScene(Scene::create());
+        d->mainLoop(false);
+        AutoreleasePool::current().drain();
+        teardown.push_back(sinceMs(start));
     }
-    row.bare = drawBareQuads(h.view(), tex, quads, frames);
+    row.teardown = median(teardown);
     tex->release();
     return row;
 }
 
-// A grid of count quads of side w x h pixels, as a bare-loop stand-in for quads the engine built itself.
-std::vector<Vertex> gridQuads(int count, float w, float h) {
-    std::vector<Vertex> quads;
-    quads.reserve(static_cast<size_t>(count) * 4);
-    for (int i = 0; i < count; ++i) {
-        const float x = static_cast<float>((i * 37) % 1100), y = static_cast<float>((i * 53) % 600);
-        quads.push_back({Vec2(x, y + h), Color4B::WHITE, Vec2(0, 1)});
-        quads.push_back({Vec2(x + w, y + h), Color4B::WHITE, Vec2(1, 1)});
-        quads.push_back({Vec2(x, y), Color4B::WHITE, Vec2(0, 0)});
-        quads.push_back({Vec2(x + w, y), Color4B::WHITE, Vec2(1, 0)});
-    }
-    return quads;
-}
-
-// A scene of 200 emitters of 50 particles each, against as many bare 16 x 16 quads.
-void measureParticles() {
+// 200 emitters of 50 particles each.
+void measureParticles(double& logicOut) {
     Harness h;
     Scene* scene = Scene::create();
     buildParticleBenchScene(scene, 200, 50);
     h.run(scene);
-    msPerFrame(90, false);  // let every emitter fill up
-    const double engineMs = msPerFrame(60, true);
-    const double logicMs = msPerFrame(60, false);
-    Texture2D* tex = makeTexture();
-    tex->retain();
-    const double bareMs = drawBareQuads(h.view(), tex, gridQuads(200 * 50, 16, 16), 60);
-    tex->release();
-    std::printf("%-28s %12.3f %12.3f %8.2f %12.3f\n", "particles 200 x 50", engineMs, bareMs, engineMs / bareMs, logicMs);
+    h.step(90);  // let every emitter fill up
+    logicOut = logicMedian(60);
+    printDraw("particles 200 x 50", compareDraw(h.view(), 20), logicOut);
 }
 
-// About 2,000 glyphs of label text, against as many bare 12 x 18 quads.
+// About 2,000 glyphs of label text.
 void measureGlyphs() {
     Harness h;
     Scene* scene = Scene::create();
@@ -156,56 +207,93 @@ void measureGlyphs() {
         glyphs += label->getStringLength();
     }
     h.run(scene);
-    msPerFrame(10, true);
-    const double engineMs = msPerFrame(60, true);
-    const double logicMs = msPerFrame(60, false);
-    Texture2D* tex = makeTexture();
-    tex->retain();
-    const double bareMs = drawBareQuads(h.view(), tex, gridQuads(glyphs, 9, 14), 60);
-    tex->release();
+    h.step(2);
+    const double logic = logicMedian(60);
     char name[64];
     std::snprintf(name, sizeof name, "label glyphs %d", glyphs);
-    std::printf("%-28s %12.3f %12.3f %8.2f %12.3f\n", name, engineMs, bareMs, engineMs / bareMs, logicMs);
+    printDraw(name, compareDraw(h.view(), 20), logic);
 }
 
-// 100 skeletons of 30 bones, updated and drawn, against as many bare 8 x 8 quads.
+// 100 skeletons of 30 bones, each bone with one region.
 void measureSkeletons() {
     Harness h;
     Scene* scene = Scene::create();
-    const int regions = buildSkeletonBenchScene(scene, 100, 30);
-    if (regions == 0) {
+    if (buildSkeletonBenchScene(scene, 100, 30) == 0) {
         std::printf("skeleton benchmark skipped: the skeleton could not be built\n");
         return;
     }
     h.run(scene);
-    msPerFrame(10, true);
-    const double engineMs = msPerFrame(60, true);
-    const double logicMs = msPerFrame(60, false);
-    Texture2D* tex = makeTexture();
-    tex->retain();
-    const double bareMs = drawBareQuads(h.view(), tex, gridQuads(regions, 8, 8), 60);
-    tex->release();
-    std::printf("%-28s %12.3f %12.3f %8.2f %12.3f\n", "skeletons 100 x 30 bones", engineMs, bareMs, engineMs / bareMs,
-                logicMs);
+    h.step(2);
+    const double logic = logicMedian(60);
+    printDraw("skeletons 100 x 30 bones", compareDraw(h.view(), 20), logic);
 }
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setLogLevel(LogLevel::Warn);
-    std::printf("engine frame vs bare SDL_RenderGeometry (software renderer, 1136x640)\n");
-    std::printf("%8s %12s %12s %8s %12s\n", "sprites", "engine ms", "bare ms", "ratio", "logic ms");
-    for (int n : {100, 1000, 10000}) {
-        Row r = measure(n);
-        std::printf("%8d %12.3f %12.3f %8.2f %12.3f\n", r.sprites, r.engine, r.bare, r.engine / r.bare, r.logic);
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) {
+        const int n = std::atoi(argv[i]);
+        if (n <= 0) {
+            std::fprintf(stderr, "usage: %s [sprite counts...]\n", argv[0]);
+            return 2;
+        }
+        counts.push_back(n);
     }
-    std::printf("targets: ratio <= 1.5 at 1000 sprites; logic < 1 ms at 1000 sprites\n\n");
-    std::printf("%-28s %12s %12s %8s %12s\n", "scene", "engine ms", "bare ms", "ratio", "logic ms");
-    measureParticles();
+    if (counts.empty()) counts = {100, 1000, 10000, 30000};
+
+    std::printf("engine vs its own frame replayed through bare SDL_RenderGeometry\n");
+    std::printf("(software renderer, 1136x640; ms per frame, median of %d alternating passes)\n", kPasses);
+    std::printf("  baseline: the recorded batches with the blend modes the nodes asked for\n");
+    std::printf("  limit:    the same pixels with blending off where the texture is opaque\n\n");
+    std::printf("sprites with actions\n%8s %9s %9s %9s %9s %8s %8s %9s %11s\n", "sprites", "logic", "engine",
+                "baseline", "limit", "/base", "/limit", "teardown", "logic/1000");
+    std::vector<SpriteRow> rows;
+    DrawFigures worstSprites;
+    for (int n : counts) {
+        SpriteRow r = measureSprites(n);
+        rows.push_back(r);
+        if (r.draw.engine / r.draw.limit > worstSprites.engine / std::max(worstSprites.limit, 1e-9) || rows.size() == 1)
+            worstSprites = r.draw;
+        std::printf("%8d %9.3f %9.3f %9.3f %9.3f %8.2f %8.2f %9.3f %11.4f\n", r.count, r.logic, r.draw.engine,
+                    r.draw.baseline, r.draw.limit, r.draw.engine / r.draw.baseline, r.draw.engine / r.draw.limit,
+                    r.teardown, r.logic / r.count * 1000);
+        std::fflush(stdout);
+    }
+
+    g_kinds.push_back({"sprites (worst count)", worstSprites});
+    std::printf("\n");
+    printDrawHeader();
+    double particleLogic = 0;
+    measureParticles(particleLogic);
     measureGlyphs();
     measureSkeletons();
-    std::printf("(bare quads for particles, glyphs and skeletons are a grid of the same count and similar size)\n");
+
+    std::printf("\ngoals\n");
+    for (const KindFigures& k : g_kinds) {
+        const double base = k.draw.engine / k.draw.baseline, limit = k.draw.engine / k.draw.limit;
+        std::printf("  %-26s within 1.1x of its replay baseline (%.2f): %s; of the limit (%.2f): %s\n", k.name.c_str(),
+                    base, verdict(base <= 1.1), limit, verdict(limit <= 1.1));
+    }
+    const SpriteRow* at10k = nullptr;
+    const SpriteRow* at30k = nullptr;
+    for (const SpriteRow& r : rows) {
+        if (r.count == 10000) at10k = &r;
+        if (r.count == 30000) at30k = &r;
+    }
+    if (at10k) std::printf("  logic <= 1 ms at 10,000 sprites (%.3f): %s\n", at10k->logic, verdict(at10k->logic <= 1.0));
+    if (at10k && at30k) {
+        const double growth = (at30k->logic / 30000) / (at10k->logic / 10000);
+        std::printf("  logic linear to 30,000 (cost per sprite at 30,000 / at 10,000 = %.2f, <= 1.3): %s\n", growth,
+                    verdict(growth <= 1.3));
+    }
+    if (at30k)
+        std::printf("  teardown of 30,000 sprites < 50 ms (%.1f): %s\n", at30k->teardown, verdict(at30k->teardown < 50));
+    std::printf("  particle logic 200 x 50 < 0.3 ms (%.3f): %s\n", particleLogic, verdict(particleLogic < 0.3));
     return 0;
 }

@@ -29,6 +29,8 @@ public:
     virtual bool isDone() const { return true; }
     /// A fresh copy that has not run yet (autoreleased).
     virtual Action* clone() const = 0;
+    /// Asks the caches early for the parts the next step reads (a composite's running child).
+    virtual void prefetchParts() const {}
 
     Node* getTarget() const { return target_; }
     /// The node the action was started on (kept after stop()).

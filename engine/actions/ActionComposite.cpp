@@ -34,7 +34,6 @@ Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions
     double total = 0;
     for (FiniteTimeAction* a : actions) {
         s->actions_.pushBack(a);
-        s->begins_.push_back(total);
         total += a->getDurationExact();
     }
     s->duration_ = total;
@@ -44,6 +43,8 @@ Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     index_ = 0;
+    current_ = actions_.empty() ? nullptr : actions_[0];
+    currentBegin_ = 0;
     childRunning_ = false;
 }
 
@@ -56,13 +57,13 @@ void Sequence::stop() {
 void Sequence::tick(double time) {
     started_ = true;
     elapsed_ = time;
-    while (target_ && index_ < actions_.size()) {
-        FiniteTimeAction* child = actions_[index_];
+    while (target_ && current_) {
+        FiniteTimeAction* child = current_;
         if (!childRunning_) {
             child->startWithTarget(target_);
             childRunning_ = true;
         }
-        double local = time - begins_[index_];
+        double local = time - currentBegin_;
         double length = child->getDurationExact();
         if (!timeReached(local, length)) {
             child->tick(std::max(local, 0.0));
@@ -74,6 +75,9 @@ void Sequence::tick(double time) {
         child->stop();
         childRunning_ = false;
         ++index_;
+        // Summed in the same order as the whole length, so the last child ends exactly at it.
+        currentBegin_ += length;
+        current_ = index_ < actions_.size() ? actions_[index_] : nullptr;
     }
 }
 

@@ -30,6 +30,7 @@ public:
     void stop() override;
     void tick(double time) override;
     void update(float t) override { tick(t * duration_); }
+    void prefetchParts() const override { __builtin_prefetch(current_); }
     Sequence* clone() const override;
     /// The reversed children in reverse order; null when one of them has no reverse.
     Sequence* reverse() const override;
@@ -37,8 +38,9 @@ public:
 
 private:
     Vector<FiniteTimeAction> actions_;
-    std::vector<double> begins_;  // local start time of each child
-    size_t index_ = 0;            // the child the timeline is in
+    size_t index_ = 0;                     // the child the timeline is in
+    FiniteTimeAction* current_ = nullptr;  // actions_[index_], kept here so a tick reads no list
+    double currentBegin_ = 0;              // its local start time: the sum of the lengths before it
     bool childRunning_ = false;
 };
 
@@ -77,6 +79,7 @@ public:
     void stop() override;
     void tick(double time) override;
     void update(float t) override { tick(t * duration_); }
+    void prefetchParts() const override { __builtin_prefetch(inner_); }
     Repeat* clone() const override;
     Repeat* reverse() const override;
     ~Repeat() override;
@@ -103,6 +106,7 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+    void prefetchParts() const override { __builtin_prefetch(inner_); }
     RepeatForever* clone() const override;
     /// Repeats the reversed inner action; null when it has none.
     RepeatForever* reverse() const;

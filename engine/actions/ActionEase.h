@@ -17,6 +17,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void prefetchParts() const override { __builtin_prefetch(inner_); }
     ~ActionEase() override;
 
 protected:

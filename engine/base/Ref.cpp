@@ -9,14 +9,13 @@ Ref::~Ref() {
     if (alive_) *alive_ = false;
 }
 
-void Ref::retain() { ++refCount_; }
-
-void Ref::release() {
+void Ref::releaseLast() {
     if (refCount_ == 0) {
         logError("engine", "release() on an object with no references");
         return;
     }
-    if (--refCount_ == 0) delete this;
+    refCount_ = 0;
+    delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -15,9 +15,13 @@ public:
     virtual ~Ref();
 
     /// Adds one reference.
-    void retain();
-    /// Drops one reference; the object is deleted when none are left.
-    void release();
+    void retain() { ++refCount_; }
+    /// Drops one reference; the object is deleted when none are left. Inline: actions and nodes are
+    /// retained and released around every step.
+    void release() {
+        if (refCount_ > 1) --refCount_;
+        else releaseLast();
+    }
     /// Hands the creator's reference to the current autorelease pool (drained once a frame).
     Ref* autorelease();
     /// The number of references held now.
@@ -30,6 +34,8 @@ protected:
     Ref() = default;
 
 private:
+    void releaseLast();
+
     uint32_t refCount_ = 1;
     std::shared_ptr<bool> alive_;
 };

@@ -41,6 +41,7 @@ bool EventDispatcher::addListener(EventListener* listener) {
     listener->paused_ = false;
     listener->addOrder_ = nextAddOrder_++;
     listeners_.emplace_back(listener);
+    invalidateOrder();
     return true;
 }
 
@@ -73,10 +74,12 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
         return;
     }
     listener->fixedPriority_ = fixedPriority;
+    invalidateOrder();
 }
 
 void EventDispatcher::unregister(EventListener* listener) {
     listener->registered_ = false;
+    invalidateOrder();
     if (Node* node = listener->node_) {
         auto it = byNode_.find(node);
         if (it != byNode_.end()) {
@@ -163,6 +166,35 @@ void EventDispatcher::collectSceneGraph(Node* node, std::vector<Node*>& drawOrde
     for (; i < children.size(); ++i) collectSceneGraph(children[i], drawOrder);
 }
 
+const std::vector<std::pair<EventListener*, Node*>>& EventDispatcher::sceneGraphOrder(ListenerType type) const {
+    Director* d = Director::peekInstance();
+    const Node* scene = d ? d->getRunningScene() : nullptr;
+    const Node* note = d ? d->getNotificationNode() : nullptr;
+    SceneGraphOrder& cache = orderCache_[static_cast<int>(type)];
+    if (cache.built && cache.treeRevision == Node::getSceneGraphRevision() &&
+        cache.listenerRevision == listenerRevision_ && cache.scene == scene && cache.notification == note)
+        return cache.entries;
+    std::vector<Node*> drawOrder;
+    if (scene) collectSceneGraph(const_cast<Node*>(scene), drawOrder);
+    if (note) collectSceneGraph(const_cast<Node*>(note), drawOrder);
+    // Sorting may itself sort children lazily; that changes no revision.
+    std::stable_sort(drawOrder.begin(), drawOrder.end(),
+                     [](const Node* a, const Node* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); });
+    cache.entries.clear();
+    for (auto n = drawOrder.rbegin(); n != drawOrder.rend(); ++n) {
+        auto it = byNode_.find(*n);
+        if (it == byNode_.end()) continue;
+        for (EventListener* l : it->second)
+            if (l->type_ == type) cache.entries.emplace_back(l, *n);
+    }
+    cache.treeRevision = Node::getSceneGraphRevision();
+    cache.listenerRevision = listenerRevision_;
+    cache.scene = scene;
+    cache.notification = note;
+    cache.built = true;
+    return cache.entries;
+}
+
 std::vector<EventDispatcher::Entry> EventDispatcher::orderedListeners(ListenerType type) const {
     std::vector<EventListener*> fixed;
     bool anySceneGraph = false;
@@ -179,21 +211,8 @@ std::vector<EventDispatcher::Entry> EventDispatcher::orderedListeners(ListenerTy
     size_t f = 0;
     for (; f < fixed.size() && fixed[f]->fixedPriority_ < 0; ++f) out.push_back({RefPtr<EventListener>(fixed[f]), nullptr});
 
-    if (anySceneGraph) {
-        std::vector<Node*> drawOrder;
-        if (Director* d = Director::peekInstance()) {
-            if (Scene* scene = d->getRunningScene()) collectSceneGraph(scene, drawOrder);
-            if (Node* note = d->getNotificationNode()) collectSceneGraph(note, drawOrder);
-        }
-        std::stable_sort(drawOrder.begin(), drawOrder.end(),
-                         [](const Node* a, const Node* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); });
-        for (auto n = drawOrder.rbegin(); n != drawOrder.rend(); ++n) {
-            auto it = byNode_.find(*n);
-            if (it == byNode_.end()) continue;
-            for (EventListener* l : it->second)
-                if (l->type_ == type) out.push_back({RefPtr<EventListener>(l), RefPtr<Node>(*n)});
-        }
-    }
+    if (anySceneGraph)
+        for (const auto& [l, n] : sceneGraphOrder(type)) out.push_back({RefPtr<EventListener>(l), RefPtr<Node>(n)});
 
     for (; f < fixed.size(); ++f) out.push_back({RefPtr<EventListener>(fixed[f]), nullptr});
     return out;

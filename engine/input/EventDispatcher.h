@@ -4,8 +4,9 @@
 // Order: fixed-priority listeners below 0 (lowest first), then scene-graph listeners front-most
 // first, then fixed-priority listeners above 0. Front-most is the reverse of draw order: global z
 // first, then tree order (children with local z < 0, the node, children with local z >= 0), over
-// the running scene and then the notification node. The order is computed at each dispatch, so it
-// always follows z and tree changes. Listeners of nodes that are not in those trees never fire,
+// the running scene and then the notification node. The order is kept between dispatches and
+// rebuilt when the tree, a z, the running scene or the listeners change, so it always follows them
+// without walking the whole tree for every touch. Listeners of nodes that are not in those trees never fire,
 // and neither do paused ones. Visibility is not considered: a hidden node's listener still fires
 // (widgets test their own visibility), as in the engines the game was written for.
 //
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -125,12 +127,25 @@ private:
     std::vector<Entry> orderedListeners(ListenerType type) const;
     void collectSceneGraph(Node* node, std::vector<Node*>& drawOrder) const;
     void flushBatch(TouchPhase phase, std::vector<RefPtr<Touch>>& batch);
+    void invalidateOrder() { ++listenerRevision_; }
+
+    // The scene-graph listeners of one kind, front-most first, as of the revisions it was built at.
+    struct SceneGraphOrder {
+        std::vector<std::pair<EventListener*, Node*>> entries;
+        uint64_t treeRevision = 0, listenerRevision = 0;
+        const Node* scene = nullptr;
+        const Node* notification = nullptr;
+        bool built = false;
+    };
+    const std::vector<std::pair<EventListener*, Node*>>& sceneGraphOrder(ListenerType type) const;
 
     std::vector<RefPtr<EventListener>> listeners_;                     // every registered listener
     std::unordered_map<Node*, std::vector<EventListener*>> byNode_;    // scene-graph listeners, in add order
     std::vector<Queued> queue_;
     std::map<int, RefPtr<Touch>> active_;
     uint64_t nextAddOrder_ = 0;
+    uint64_t listenerRevision_ = 0;
+    mutable std::unordered_map<int, SceneGraphOrder> orderCache_;
     int dispatchDepth_ = 0;
     bool enabled_ = true;
 };

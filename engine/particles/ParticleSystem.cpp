@@ -156,13 +156,6 @@ void ParticleSystem::setTotalParticles(int n) {
     config_.maxParticles = static_cast<int>(total);
     if (total == particles_.size()) return;
     particles_.resize(total);
-    vertices_.resize(total * 4);
-    indices_.resize(total * 6);
-    for (size_t i = 0; i < total; ++i) {
-        const int v = static_cast<int>(i * 4);
-        int* idx = &indices_[i * 6];
-        idx[0] = v, idx[1] = v + 1, idx[2] = v + 2, idx[3] = v + 2, idx[4] = v + 1, idx[5] = v + 3;
-    }
     count_ = std::min(count_, static_cast<int>(total));
 }
 
@@ -316,6 +309,8 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform) {
     Mat4 worldToNode;
     if (positionType_ == PositionType::Free) worldToNode = transform.getInversed();
     const Size design = affine ? Size() : Director::getInstance()->getWinSize();
+    // Written straight into the draw queue.
+    Vertex* out = renderer.beginQuads(getGlobalZOrder(), texture_.get(), config_.blend, count_);
     for (int i = 0; i < count_; ++i) {
         const Particle& p = particles_[static_cast<size_t>(i)];
         const Color4B color(Color4F(p.color.r * cr, p.color.g * cg, p.color.b * cb, p.color.a * ca));
@@ -324,7 +319,7 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform) {
         const float rad = -p.rotation * kDegToRad;
         const float cs = std::cos(rad) * h, sn = std::sin(rad) * h;
         const Vec2 corner[4] = {{-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {-cs - sn, -sn + cs}, {cs - sn, sn + cs}};
-        Vertex* v = &vertices_[static_cast<size_t>(i) * 4];
+        Vertex* v = out + static_cast<size_t>(i) * 4;
         if (affine) {
             Vec2 center;
             if (positionType_ == PositionType::Free) {
@@ -342,8 +337,7 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform) {
             for (int k = 0; k < 4; ++k) v[k] = {projectPoint(transform, local + corner[k], design), color, uv[k]};
         }
     }
-    renderer.addTriangles(getGlobalZOrder(), texture_.get(), config_.blend, vertices_.data(), count_ * 4,
-                          indices_.data(), count_ * 6);
+    renderer.endQuads(count_);
 }
 
 }  // namespace engine

@@ -229,8 +229,6 @@ private:
     bool autoRemove_ = false;
     std::vector<Particle> particles_;  // capacity = total; the first count_ are alive
     int count_ = 0;
-    std::vector<Vertex> vertices_;  // four per particle, refilled each draw
-    std::vector<int> indices_;      // six per particle, fixed
 };
 
 }  // namespace engine

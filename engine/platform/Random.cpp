@@ -17,7 +17,8 @@ Random& Random::particles() {
 
 // PCG32 (XSH RR): 64-bit state, 32-bit output, small and of good statistical quality.
 uint32_t Random::next() {
-    if (!seeded_) return arc4random();
+    if (!started_) [[unlikely]]
+        useSystem();
     uint64_t old = state_;
     state_ = old * 6364136223846793005ULL + increment_;
     uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
@@ -26,7 +27,17 @@ uint32_t Random::next() {
 }
 
 void Random::seed(uint64_t seed) {
+    start(seed);
     seeded_ = true;
+}
+
+void Random::useSystem() {
+    start((static_cast<uint64_t>(arc4random()) << 32) | arc4random());
+    seeded_ = false;
+}
+
+void Random::start(uint64_t seed) {
+    started_ = true;
     // The reference seeding: any odd increment selects a stream; this is PCG's default one.
     increment_ = (0xda3e39cb94b95bdbULL << 1u) | 1u;
     state_ = 0;
@@ -34,8 +45,6 @@ void Random::seed(uint64_t seed) {
     state_ += seed;
     next();
 }
-
-void Random::useSystem() { seeded_ = false; }
 
 float Random::nextFloat01() {
     // 24 bits fill a float's mantissa exactly, so the result is never rounded up to 1.

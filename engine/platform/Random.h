@@ -1,6 +1,7 @@
 #pragma once
-// Random sources. By default they draw from the C library's arc4random; seed() swaps in a
-// deterministic PCG32 generator so tests (and replays) get the same rolls every run.
+// Random sources: a PCG32 generator each, seeded once from the operating system (arc4random) when
+// first used, so a roll costs a few instructions rather than a system call. seed() restarts a source
+// from a given seed so tests (and replays) get the same rolls every run.
 // The game and the particle effects draw from separate sources, so how many particles are on
 // screen never changes what the game rolls. Frame thread only.
 
@@ -20,9 +21,9 @@ public:
     uint32_t next();
     /// Switches to a deterministic generator started from seed; the same seed gives the same sequence.
     void seed(uint64_t seed);
-    /// Goes back to arc4random.
+    /// Goes back to a generator seeded from the operating system.
     void useSystem();
-    /// Whether a seeded generator is in use.
+    /// Whether a seed given by seed() is in use.
     bool isSeeded() const { return seeded_; }
 
     /// A float in [0, 1).
@@ -35,6 +36,9 @@ public:
     float minusOneToOne();
 
 private:
+    void start(uint64_t seed);
+
+    bool started_ = false;
     bool seeded_ = false;
     uint64_t state_ = 0;
     uint64_t increment_ = 0;

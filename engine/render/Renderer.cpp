@@ -27,11 +27,39 @@ struct Command {
     float z = 0;
     uint32_t seq = 0;  // queue position, so that sorting by (z, seq) is stable
     CommandKind kind = CommandKind::Triangles;
-    BlendMode blend = BlendMode::Normal;
+    BlendMode blend = BlendMode::Normal;      // as drawn
+    BlendMode requested = BlendMode::Normal;  // as asked for
     Texture2D* texture = nullptr;
     uint32_t vertexStart = 0, vertexCount = 0;
     uint32_t indexStart = 0, indexCount = 0;  // indices are relative to vertexStart
     uint32_t payload = 0;                     // custom function, clip rect or group index
+};
+
+// A buffer refilled every frame: its storage is kept and only grows, so that filling it again
+// initialises nothing (a vector's resize would clear every new element first).
+template <class T>
+class ReuseBuffer {
+public:
+    size_t size() const { return used_; }
+    bool empty() const { return used_ == 0; }
+    T* data() { return items_.data(); }
+    const T* data() const { return items_.data(); }
+    void clear() { used_ = 0; }
+    void resize(size_t n) {
+        if (n > items_.size()) items_.resize(std::max(n, items_.size() * 2));
+        used_ = n;
+    }
+    /// Room for n more elements at the end; returns where they go.
+    T* grow(size_t n) {
+        const size_t at = used_;
+        resize(used_ + n);
+        return items_.data() + at;
+    }
+    void push_back(const T& v) { *grow(1) = v; }
+
+private:
+    std::vector<T> items_;
+    size_t used_ = 0;
 };
 
 struct GroupHooks {
@@ -42,8 +70,8 @@ struct GroupHooks {
 }  // namespace
 
 struct Renderer::Impl {
-    std::vector<Vertex> vertices;
-    std::vector<int> indices;
+    ReuseBuffer<Vertex> vertices;
+    ReuseBuffer<int> indices;
     std::vector<std::vector<Command>> lists{1};  // list 0 is the frame; others are groups
     size_t listsUsed = 1;
     std::vector<uint32_t> openLists{0};  // the list that receives commands is openLists.back()
@@ -54,15 +82,20 @@ struct Renderer::Impl {
     // Render-time state.
     bool rendering = false;
     bool software = false;  // SDL's software renderer, with its quad shortcut (see addQuad)
-    std::vector<SDL_Vertex> batchVertices;
-    std::vector<int> batchIndices;
+    ReuseBuffer<SDL_Vertex> batchVertices;
+    ReuseBuffer<int> batchIndices;
     Texture2D* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Normal;
+    BlendMode batchRequested = BlendMode::Normal;
     std::vector<SDL_Rect> clipStack;
     bool clipEmpty = false;  // the intersected clip has no area: draw nothing
     SDL_BlendMode sdlBlend[6] = {};
     int drawCalls = 0;
     int vertexTotal = 0;
+
+    // The command that beginQuads opened, until endQuads.
+    bool quadsOpen = false;
+    int quadsMax = 0;
 
     std::vector<Command>& current() { return lists[openLists.back()]; }
 };
@@ -117,13 +150,20 @@ void Renderer::addTriangles(float globalZ, Texture2D* texture, BlendMode blend, 
     auto& list = m.current();
     const auto vStart = static_cast<uint32_t>(m.vertices.size());
     const auto iStart = static_cast<uint32_t>(m.indices.size());
+    const BlendMode requested = blend;
+    if (opaqueShortcut_ && texture && texture->isOpaque() &&
+        (blend == BlendMode::Normal || blend == BlendMode::Premultiplied)) {
+        bool fullAlpha = true;
+        for (int v = 0; v < vertexCount && fullAlpha; ++v) fullAlpha = vertices[v].color.a == 255;
+        if (fullAlpha) blend = BlendMode::None;
+    }
     // Extend the last command when it draws the same way and its data ends where ours starts.
     Command* last = list.empty() ? nullptr : &list.back();
     const bool extend = last && last->kind == CommandKind::Triangles && last->z == globalZ && last->texture == texture &&
-                        last->blend == blend && last->vertexStart + last->vertexCount == vStart &&
+                        last->blend == blend && last->requested == requested && last->vertexStart + last->vertexCount == vStart &&
                         last->indexStart + last->indexCount == iStart;
     const int base = extend ? static_cast<int>(last->vertexCount) : 0;
-    m.vertices.insert(m.vertices.end(), vertices, vertices + vertexCount);
+    std::copy(vertices, vertices + vertexCount, m.vertices.grow(static_cast<size_t>(vertexCount)));
     for (int i = 0; i < indexCount; ++i) {
         const int idx = indices[i];
         // An index outside the given vertices would read another command's data; drop the triangle list.
@@ -145,6 +185,7 @@ void Renderer::addTriangles(float globalZ, Texture2D* texture, BlendMode blend, 
     c.seq = static_cast<uint32_t>(list.size());
     c.texture = texture;
     c.blend = blend;
+    c.requested = requested;
     c.vertexStart = vStart;
     c.vertexCount = static_cast<uint32_t>(vertexCount);
     c.indexStart = iStart;
@@ -152,25 +193,88 @@ void Renderer::addTriangles(float globalZ, Texture2D* texture, BlendMode blend, 
     list.push_back(c);
 }
 
+namespace {
+
+// SDL's software renderer copies a screen-aligned, evenly coloured quad as a rectangle, assuming the
+// texture's u runs along the screen's x. A screen-aligned quad whose image is turned a quarter (a rotated
+// sheet frame, or a sprite turned 90 degrees) would come out mirrored; one colour step on one corner
+// keeps such a quad on the triangle path. Quads at any other angle are drawn as triangles anyway and
+// keep their colour.
+void keepOffTheRectPath(Vertex quad[4]) {
+    const Vec2 edge = quad[1].position - quad[0].position;
+    const Vec2 side = quad[2].position - quad[0].position;
+    constexpr float kAligned = 1e-3f;
+    const bool screenAligned = (std::fabs(edge.x) < kAligned || std::fabs(edge.y) < kAligned) &&
+                               (std::fabs(side.x) < kAligned || std::fabs(side.y) < kAligned);
+    if (!screenAligned) return;
+    const Vec2 uv = quad[1].texCoord - quad[0].texCoord;
+    const bool alongX = std::fabs(edge.x) >= std::fabs(edge.y);
+    const bool uAlongEdge = std::fabs(uv.x) >= std::fabs(uv.y);
+    if (alongX == uAlongEdge) return;
+    Color4B& c = quad[3].color;
+    c.r = c.r == 255 ? 254 : static_cast<uint8_t>(c.r + 1);
+}
+
+}  // namespace
+
 void Renderer::addQuad(float globalZ, Texture2D* texture, BlendMode blend, const Vertex quad[4]) {
     static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
     if (texture && impl_->software) {
-        // SDL's software renderer copies a screen-aligned, evenly coloured quad as a rectangle, assuming
-        // the texture's u runs along the screen's x. A quad whose image is turned a quarter (a rotated sheet
-        // frame, or a sprite turned 90 degrees) would come out mirrored; one colour step on one corner
-        // keeps such a quad on the triangle path.
-        const Vec2 edge = quad[1].position - quad[0].position;
-        const Vec2 uv = quad[1].texCoord - quad[0].texCoord;
-        const bool alongX = std::fabs(edge.x) >= std::fabs(edge.y);
-        const bool uAlongEdge = std::fabs(uv.x) >= std::fabs(uv.y);
-        if (alongX != uAlongEdge) {
-            Vertex copy[4] = {quad[0], quad[1], quad[2], quad[3]};
-            copy[3].color.r = copy[3].color.r == 255 ? 254 : static_cast<uint8_t>(copy[3].color.r + 1);
-            addTriangles(globalZ, texture, blend, copy, 4, kQuadIndices, 6);
-            return;
-        }
+        Vertex copy[4] = {quad[0], quad[1], quad[2], quad[3]};
+        keepOffTheRectPath(copy);
+        addTriangles(globalZ, texture, blend, copy, 4, kQuadIndices, 6);
+        return;
     }
     addTriangles(globalZ, texture, blend, quad, 4, kQuadIndices, 6);
+}
+
+Vertex* Renderer::beginQuads(float globalZ, Texture2D* texture, BlendMode blend, int maxQuads) {
+    Impl& m = *impl_;
+    if (m.quadsOpen) endQuads(0);
+    if (maxQuads < 0) maxQuads = 0;
+    auto& list = m.current();
+    Command c;
+    c.z = globalZ;
+    c.seq = static_cast<uint32_t>(list.size());
+    c.texture = texture;
+    c.blend = c.requested = blend;
+    c.vertexStart = static_cast<uint32_t>(m.vertices.size());
+    c.indexStart = static_cast<uint32_t>(m.indices.size());
+    list.push_back(c);
+    m.quadsOpen = true;
+    m.quadsMax = maxQuads;
+    m.vertices.resize(m.vertices.size() + static_cast<size_t>(maxQuads) * 4);
+    return m.vertices.data() + c.vertexStart;
+}
+
+void Renderer::endQuads(int written) {
+    Impl& m = *impl_;
+    if (!m.quadsOpen) return;
+    m.quadsOpen = false;
+    auto& list = m.current();
+    Command& c = list.back();
+    written = std::clamp(written, 0, m.quadsMax);
+    m.vertices.resize(c.vertexStart + static_cast<size_t>(written) * 4);
+    if (written == 0) {
+        list.pop_back();
+        return;
+    }
+    c.vertexCount = static_cast<uint32_t>(written) * 4;
+    c.indexCount = static_cast<uint32_t>(written) * 6;
+    if (c.texture && m.software)
+        for (int q = 0; q < written; ++q) keepOffTheRectPath(m.vertices.data() + c.vertexStart + q * 4);
+    int* idx = m.indices.grow(c.indexCount);
+    for (int q = 0; q < written; ++q, idx += 6) {
+        const int b = q * 4;
+        idx[0] = b, idx[1] = b + 1, idx[2] = b + 2, idx[3] = b + 2, idx[4] = b + 1, idx[5] = b + 3;
+    }
+    if (opaqueShortcut_ && c.texture && c.texture->isOpaque() &&
+        (c.blend == BlendMode::Normal || c.blend == BlendMode::Premultiplied)) {
+        const Vertex* v = m.vertices.data() + c.vertexStart;
+        bool fullAlpha = true;
+        for (uint32_t i = 0; i < c.vertexCount && fullAlpha; ++i) fullAlpha = v[i].color.a == 255;
+        if (fullAlpha) c.blend = BlendMode::None;
+    }
 }
 
 void Renderer::addCustom(float globalZ, std::function<void(Renderer&)> fn) {
@@ -266,6 +370,15 @@ void Renderer::flushNow() {
     }
     SDL_RenderGeometry(sdl_, tex, m.batchVertices.data(), static_cast<int>(m.batchVertices.size()),
                        m.batchIndices.data(), static_cast<int>(m.batchIndices.size()));
+    if (recording_) {
+        RecordedBatch& b = recording_->emplace_back();
+        b.texture = m.batchTexture;
+        b.requested = m.batchRequested;
+        b.drawn = m.batchBlend;
+        const auto* first = reinterpret_cast<const Vertex*>(m.batchVertices.data());
+        b.vertices.assign(first, first + m.batchVertices.size());
+        b.indices.assign(m.batchIndices.data(), m.batchIndices.data() + m.batchIndices.size());
+    }
     ++m.drawCalls;
     m.vertexTotal += static_cast<int>(m.batchVertices.size());
     m.batchVertices.clear();
@@ -321,9 +434,12 @@ void Renderer::renderList(uint32_t listIndex) {
                 Texture2D* tex = c.texture;
                 // A texture without an SDL texture (no view, or its renderer went away) draws nothing.
                 if (tex && (!tex->sdl() || tex->owner() != sdl_)) break;
-                if (!m.batchIndices.empty() && (tex != m.batchTexture || c.blend != m.batchBlend)) flushNow();
+                if (!m.batchIndices.empty() &&
+                    (tex != m.batchTexture || c.blend != m.batchBlend || c.requested != m.batchRequested))
+                    flushNow();
                 m.batchTexture = tex;
                 m.batchBlend = c.blend;
+                m.batchRequested = c.requested;
                 const int base = static_cast<int>(m.batchVertices.size());
                 const Vertex* src = m.vertices.data() + c.vertexStart;
                 m.batchVertices.resize(m.batchVertices.size() + c.vertexCount);

@@ -25,6 +25,15 @@ void unpremultiply(uint8_t* px, size_t count) {
     }
 }
 
+bool allOpaque(const SDL_Surface* rgba) {
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* px = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (px[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Texture2D::Texture2D() { link(); }
@@ -56,19 +65,20 @@ void Texture2D::detachAll(SDL_Renderer* sdl) {
     }
 }
 
-Texture2D* Texture2D::createWithImageFile(const std::string& name) {
+Texture2D* Texture2D::createWithImageFile(const std::string& name, bool premultiplied) {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(name);
     if (full.empty()) {
         logError("texture", "cannot find image " + name);
         return nullptr;
     }
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(full);
-    Texture2D* t = createWithImageData(bytes, full);
+    Texture2D* t = createWithImageData(bytes, full, premultiplied);
     if (t) t->setPath(full);
     return t;
 }
 
-Texture2D* Texture2D::createWithImageData(const std::vector<uint8_t>& bytes, const std::string& label) {
+Texture2D* Texture2D::createWithImageData(const std::vector<uint8_t>& bytes, const std::string& label,
+                                          bool premultiplied) {
     if (bytes.empty()) {
         logError("texture", "empty image data: " + label);
         return nullptr;
@@ -80,7 +90,7 @@ Texture2D* Texture2D::createWithImageData(const std::vector<uint8_t>& bytes, con
         return nullptr;
     }
     auto* t = new Texture2D();
-    const bool ok = t->initWithSurface(surface, false);
+    const bool ok = t->initWithSurface(surface, premultiplied);
     SDL_FreeSurface(surface);
     if (!ok) {
         delete t;
@@ -133,6 +143,7 @@ bool Texture2D::initWithSurface(SDL_Surface* surface, bool premultiplied) {
         for (int y = 0; y < rgba->h; ++y)
             unpremultiply(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(rgba->w));
     }
+    opaque_ = allOpaque(rgba);
     bool ok = true;
     if (Renderer* r = Renderer::current()) {
         texture_ = SDL_CreateTexture(r->sdl(), kTextureFormat, SDL_TEXTUREACCESS_STATIC, width_, height_);

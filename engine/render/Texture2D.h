@@ -26,10 +26,11 @@ namespace engine {
 class Texture2D : public Ref {
 public:
     /// An image file (PNG and the other SDL_image formats) found through the search paths; null (logged) when
-    /// missing or undecodable.
-    static Texture2D* createWithImageFile(const std::string& name);
+    /// missing or undecodable. premultiplied says the file's pixels are premultiplied (they are converted).
+    static Texture2D* createWithImageFile(const std::string& name, bool premultiplied = false);
     /// An image from encoded file bytes (a PNG in memory); label names it in log lines. Null when undecodable.
-    static Texture2D* createWithImageData(const std::vector<uint8_t>& bytes, const std::string& label);
+    static Texture2D* createWithImageData(const std::vector<uint8_t>& bytes, const std::string& label,
+                                          bool premultiplied = false);
     /// width x height RGBA pixels, rows top first; premultiplied pixels are converted to straight alpha.
     static Texture2D* createWithPixels(const uint8_t* rgba, int width, int height, bool premultiplied = false);
     /// A texture that can be drawn into (see RenderTexture), cleared to transparent black.
@@ -47,6 +48,9 @@ public:
     /// The blend mode that suits the texture's alpha.
     BlendMode getDefaultBlendMode() const { return BlendMode::Normal; }
     bool isRenderTarget() const { return renderTarget_; }
+    /// Whether every pixel is fully opaque (read at load; never for render targets), so that normal
+    /// blending of it at full vertex alpha gives the same pixels as no blending at all.
+    bool isOpaque() const { return opaque_; }
     /// The file the texture came from ("" for pixels and targets).
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& p) { path_ = p; }
@@ -78,6 +82,7 @@ private:
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;
     bool sourcePremultiplied_ = false;
+    bool opaque_ = false;
     std::string path_;
     Texture2D* prev_ = nullptr;  // list of live textures, for detachAll
     Texture2D* next_ = nullptr;

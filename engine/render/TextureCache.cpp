@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/media/TextureContainer.h"
 
@@ -35,6 +36,23 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     // Sheet textures arrive sealed in the keyed container; everything else is a plain image.
     Texture2D* t = TextureContainer::isContainerName(key) ? TextureContainer::createTextureWithFile(key)
                                                           : Texture2D::createWithImageFile(key);
+    if (!t) return nullptr;
+    textures_.emplace(key, t);
+    return t;
+}
+
+Texture2D* TextureCache::addImage(const std::string& name, bool premultiplied) {
+    if (!premultiplied) return addImage(name);
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(name);
+    // A suffix no file path has, so the converted form never shadows the plain one.
+    const std::string key = (full.empty() ? name : full) + "\n(premultiplied)";
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second.get();
+    if (full.empty() || TextureContainer::isContainerName(full)) {
+        logError("texture", "cannot load premultiplied image " + name);
+        return nullptr;
+    }
+    Texture2D* t = Texture2D::createWithImageFile(full, true);
     if (!t) return nullptr;
     textures_.emplace(key, t);
     return t;

@@ -26,6 +26,9 @@ public:
     /// The texture of an image file found through the search paths, loaded on first use; null (logged) when
     /// missing or undecodable.
     Texture2D* addImage(const std::string& name);
+    /// The same for an image whose pixels are premultiplied: converted to straight alpha at load and cached
+    /// apart from the plain form of the same file.
+    Texture2D* addImage(const std::string& name, bool premultiplied);
     /// Caches a texture made elsewhere (decoded sheets) under key; replaces an earlier one.
     void addTexture(const std::string& key, Texture2D* texture);
     /// The cached texture for a file name or key, or null; does not load.

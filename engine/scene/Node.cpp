@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 uint64_t g_arrivalCounter = 0;
+uint64_t g_sceneGraphRevision = 0;  // see Node::getSceneGraphRevision
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 
@@ -29,7 +30,10 @@ Node* Node::create() { return makeAutoreleased<Node>(); }
 
 Node::Node() = default;
 
+uint64_t Node::getSceneGraphRevision() { return g_sceneGraphRevision; }
+
 Node::~Node() {
+    ++g_sceneGraphRevision;
     for (Node* child : children_) child->parent_ = nullptr;
     if (Director* d = director()) {
         // Normally cleanup() did this; a node freed without removal must not leave dangling entries.
@@ -41,6 +45,12 @@ Node::~Node() {
 }
 
 bool Node::init() { return true; }
+
+void Node::setGlobalZOrder(float z) {
+    if (globalZ_ == z) return;
+    globalZ_ = z;
+    ++g_sceneGraphRevision;
+}
 
 // --- Transform -----------------------------------------------------------------------
 
@@ -243,6 +253,7 @@ void Node::insertChild(Node* child, int localZ) {
     child->markTransformDirty();
     children_.pushBack(child);
     childrenDirty_ = true;
+    ++g_sceneGraphRevision;
 }
 
 void Node::sortAllChildren() {
@@ -272,6 +283,7 @@ Node* Node::getChildByName(const std::string& name) const {
 void Node::setLocalZOrder(int z) {
     if (localZ_ == z) return;
     localZ_ = z;
+    ++g_sceneGraphRevision;
     if (parent_) parent_->childrenDirty_ = true;
 }
 
@@ -296,6 +308,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     child->parent_ = nullptr;
     long at = children_.indexOf(child);  // onExit handlers may have reordered siblings
     if (at >= 0) children_.erase(static_cast<size_t>(at));
+    ++g_sceneGraphRevision;
     child->release();
 }
 
@@ -364,8 +377,13 @@ void Node::cleanup() {
 
 void Node::pause() {
     if (Director* d = director()) {
-        d->getActionManager()->pauseTarget(this);
-        d->getScheduler()->pauseTarget(this);
+        // Outside the running scene (onExit clears running_ first) whatever is started later starts
+        // paused anyway, so a node with nothing to pause leaves no pause behind: tearing down a large
+        // scene then costs no bookkeeping per node.
+        ActionManager* actions = d->getActionManager();
+        if (running_ || actions->getNumberOfRunningActionsInTarget(this) > 0) actions->pauseTarget(this);
+        Scheduler* scheduler = d->getScheduler();
+        if (running_ || scheduler->hasEntries(this)) scheduler->pauseTarget(this);
         d->getEventDispatcher()->pauseEventListenersForTarget(this);
     }
 }

@@ -35,6 +35,9 @@ public:
     ~Node() override;
     /// Initialises an empty node; subclasses call it first.
     virtual bool init();
+    /// A number that changes whenever any node is added, removed, destroyed or given a new local or
+    /// global z, so that orders derived from the tree (touch dispatch) are rebuilt only then.
+    static uint64_t getSceneGraphRevision();
 
     // --- Transform ---------------------------------------------------------------------
     virtual void setPosition(const Vec2& p);
@@ -131,7 +134,7 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
     /// A float z across the whole tree: higher draws later, whatever the parent.
-    virtual void setGlobalZOrder(float z) { globalZ_ = z; }
+    virtual void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return globalZ_; }
     /// Sorts children by local z now (normally done lazily before drawing and dispatch).
     void sortAllChildren();
@@ -227,6 +230,14 @@ protected:
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     Vec3 rotation3D_;
+
+private:
+    // Beside the position and rotation that actions set every frame, so that a step touches one cache
+    // line fewer.
+    mutable bool transformDirty_ = true;
+    bool worldDirty_ = true;
+
+protected:
     bool ignoreAnchor_ = false;
     bool visible_ = true;
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
@@ -252,8 +263,6 @@ private:
     bool transitionDone_ = false;
 
     mutable Mat4 localTransform_;
-    mutable bool transformDirty_ = true;
-    bool worldDirty_ = true;
     Mat4 worldTransform_;
 };
 

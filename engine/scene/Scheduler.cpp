@@ -6,10 +6,19 @@
 
 namespace engine {
 
+Scheduler::Entry* Scheduler::locate(uint64_t id) {
+    for (auto* list : {&entries_, &pending_}) {
+        auto it = std::lower_bound(list->begin(), list->end(), id, [](const Entry& e, uint64_t v) { return e.id < v; });
+        if (it != list->end() && it->id == id) return &*it;
+    }
+    return nullptr;
+}
+
 Scheduler::Entry* Scheduler::find(const void* target, const std::string& key) {
-    for (auto* list : {&entries_, &pending_})
-        for (Entry& e : *list)
-            if (!e.removed && e.target == target && e.key == key) return &e;
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return nullptr;
+    for (uint64_t id : it->second)
+        if (Entry* e = locate(id); e && !e->removed && e->key == key) return e;
     return nullptr;
 }
 
@@ -17,12 +26,39 @@ const Scheduler::Entry* Scheduler::find(const void* target, const std::string& k
     return const_cast<Scheduler*>(this)->find(target, key);
 }
 
+void Scheduler::add(Entry e) {
+    e.id = nextId_++;
+    byTarget_[e.target].push_back(e.id);
+    (updating_ ? pending_ : entries_).push_back(std::move(e));
+}
+
+void Scheduler::drop(Entry& e, bool unlist, std::vector<Callback>& dead) {
+    if (e.removed) return;
+    e.removed = true;
+    // Destroyed by the caller once our lists are consistent: a callback may hold the last reference to
+    // a node whose destructor unschedules more.
+    dead.push_back(std::move(e.callback));
+    e.callback = nullptr;
+    ++removed_;
+    needsSweep_ = true;
+    if (!unlist) return;
+    auto it = byTarget_.find(e.target);
+    if (it == byTarget_.end()) return;
+    auto& ids = it->second;
+    ids.erase(std::remove(ids.begin(), ids.end(), e.id), ids.end());
+    if (ids.empty()) byTarget_.erase(it);
+}
+
+void Scheduler::sweepIfWorthIt() {
+    if (!updating_ && removed_ > 32 && removed_ * 2 > entries_.size() + pending_.size()) sweep();
+}
+
 void Scheduler::scheduleUpdate(Node* target, bool paused) {
     if (find(target, {})) return;
     Entry e;
     e.target = target;
     e.node = target;
-    (updating_ ? pending_ : entries_).push_back(std::move(e));
+    add(std::move(e));
     if (paused) paused_[target] = true;
 }
 
@@ -52,31 +88,33 @@ void Scheduler::schedule(Callback callback, void* target, float interval, uint32
     e.repeat = repeat;
     e.delay = delay;
     e.delayDone = delay <= 0;
-    (updating_ ? pending_ : entries_).push_back(std::move(e));
+    add(std::move(e));
     if (paused) paused_[target] = true;
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
-    if (Entry* e = find(target, key)) {
-        e->removed = true;
-        e->callback = nullptr;
-        needsSweep_ = true;
-    }
-    if (!updating_) sweep();
+    std::vector<Callback> dead;
+    if (Entry* e = find(target, key)) drop(*e, true, dead);
+    sweepIfWorthIt();
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    for (auto* list : {&entries_, &pending_})
-        for (Entry& e : *list)
-            if (e.target == target) { e.removed = true; e.callback = nullptr; needsSweep_ = true; }
+    std::vector<Callback> dead;
     paused_.erase(target);
-    if (!updating_) sweep();
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return;
+    const std::vector<uint64_t> ids = std::move(it->second);
+    byTarget_.erase(it);
+    for (uint64_t id : ids)
+        if (Entry* e = locate(id)) drop(*e, false, dead);
+    sweepIfWorthIt();
 }
 
 void Scheduler::unscheduleAll() {
+    std::vector<Callback> dead;
     for (auto* list : {&entries_, &pending_})
-        for (Entry& e : *list) { e.removed = true; e.callback = nullptr; }
-    needsSweep_ = true;
+        for (Entry& e : *list) drop(e, false, dead);
+    byTarget_.clear();
     paused_.clear();
     if (!updating_) sweep();
 }
@@ -96,6 +134,7 @@ void Scheduler::sweep() {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), gone), entries_.end());
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), gone), pending_.end());
     needsSweep_ = false;
+    removed_ = 0;
 }
 
 void Scheduler::update(float dt) {
@@ -131,8 +170,8 @@ void Scheduler::update(float dt) {
             cb(e.delay);
             if (entries_[i].removed) continue;
             if (++entries_[i].fired > entries_[i].repeat && entries_[i].repeat != UINT32_MAX) {
-                entries_[i].removed = true;
-                needsSweep_ = true;
+                std::vector<Callback> dead;
+                drop(entries_[i], true, dead);
             }
             continue;
         }
@@ -145,8 +184,8 @@ void Scheduler::update(float dt) {
         Entry& after = entries_[i];
         if (after.removed) continue;
         if (after.repeat != UINT32_MAX && ++after.fired > after.repeat) {
-            after.removed = true;
-            needsSweep_ = true;
+            std::vector<Callback> dead;
+            drop(after, true, dead);
         }
     }
     updating_ = false;
@@ -154,7 +193,7 @@ void Scheduler::update(float dt) {
         for (Entry& e : pending_) entries_.push_back(std::move(e));
         pending_.clear();
     }
-    sweep();
+    if (removed_ * 4 > entries_.size()) sweep();
 }
 
 }  // namespace engine

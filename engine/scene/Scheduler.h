@@ -1,7 +1,9 @@
 #pragma once
 // Per-frame updates and timed callbacks, run in the order they were scheduled.
 // Adding or removing during a run takes effect without disturbing the iteration: additions
-// start next frame, removals are skipped at once and swept afterwards.
+// start next frame, removals are skipped at once and swept afterwards. Each target keeps the ids of
+// its entries, so finding or removing a target's entries costs time in proportion to that target's
+// entries, and removed entries are swept in one pass once they make up a large part of the list.
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +39,8 @@ public:
     void pauseTarget(void* target);
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
+    /// Whether target has any update or timer scheduled.
+    bool hasEntries(const void* target) const { return byTarget_.count(target) != 0; }
 
     /// Queues fn to run on the frame thread at the start of the next update (safe from any thread).
     void performFunctionInMainThread(std::function<void()> fn);
@@ -58,15 +62,24 @@ private:
         uint32_t repeat = 0, fired = 0;
         bool delayDone = true;
         bool removed = false;
+        uint64_t id = 0;  // increasing in scheduling order, so entries_ and pending_ stay sorted by it
     };
 
     Entry* find(const void* target, const std::string& key);
     const Entry* find(const void* target, const std::string& key) const;
+    Entry* locate(uint64_t id);
+    void add(Entry e);
+    /// Marks e removed and forgets it in its target's list (when unlist); the callback goes to dead.
+    void drop(Entry& e, bool unlist, std::vector<Callback>& dead);
+    void sweepIfWorthIt();
     void sweep();
 
     std::vector<Entry> entries_;
     std::vector<Entry> pending_;  // added during update(); appended after it
     std::unordered_map<const void*, bool> paused_;
+    std::unordered_map<const void*, std::vector<uint64_t>> byTarget_;  // live entry ids, in order
+    uint64_t nextId_ = 1;
+    size_t removed_ = 0;  // removed entries not swept yet
     bool updating_ = false;
     bool needsSweep_ = false;
     float timeScale_ = 1;

@@ -211,7 +211,10 @@ Atlas* Atlas::createWithFile(const std::string& atlasFile) {
     std::vector<RefPtr<Texture2D>> pages;
     for (AtlasPageInfo& page : info->pages) {
         const std::string path = folder == "/" ? "" : files->resolveDownloadedName(folder + page.name);
-        Texture2D* texture = path.empty() ? nullptr : TextureCache::getInstance()->addImage(path);
+        // Premultiplied pages are converted at load, so that the slots' straight blend modes draw them right
+        // on every renderer.
+        Texture2D* texture =
+            path.empty() ? nullptr : TextureCache::getInstance()->addImage(path, page.premultipliedAlpha);
         if (!texture) {
             logError("skeleton", "atlas " + atlasFile + ": page image \"" + page.name + "\" is missing or refused");
             return nullptr;

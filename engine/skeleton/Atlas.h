@@ -8,7 +8,8 @@
 // corner to the packed image's, so trimmed regions draw at their place inside the original size.
 //
 // Page images are resolved beside the atlas file through the search paths only, never outside
-// them; a page that cannot be loaded fails the whole atlas.
+// them; a page that cannot be loaded fails the whole atlas. Pages marked premultiplied ("pma: true")
+// are converted to straight alpha at load, so they blend right with the slots' own modes everywhere.
 
 #include <optional>
 #include <string>

@@ -33,8 +33,6 @@ bool SkeletonNode::initWithData(SkeletonData* data) {
     if (!data || !Node::init()) return false;
     pose_ = std::make_unique<SkeletonPose>(data);
     pending_.reserve(32);
-    vertices_.reserve(data->slots.size() * 4);
-    indices_.reserve(data->slots.size() * 6);
     scheduleUpdate();
     return true;
 }
@@ -245,20 +243,16 @@ void SkeletonNode::draw(Renderer& renderer, const Mat4& transform) {
     const bool flat = transform.isAffine2D();
     const Size design = flat ? Size() : Director::getInstance()->getWinSize();
     const Atlas* atlas = pose_->data()->getAtlas();
+    const std::vector<int>& order = pose_->drawOrder();
+    const std::vector<Bone>& bones = pose_->bones();
+    const float* m = transform.m;
+    // Quads are written straight into the draw queue, one run per texture and blend mode.
     Texture2D* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Normal;
-    vertices_.clear();
-    indices_.clear();
-    auto flush = [&]() {
-        if (!vertices_.empty())
-            renderer.addTriangles(getGlobalZOrder(), batchTexture, batchBlend, vertices_.data(),
-                                  static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
-        vertices_.clear();
-        indices_.clear();
-    };
-    const std::vector<Bone>& bones = pose_->bones();
-    for (int slotIndex : pose_->drawOrder()) {
-        const Slot& slot = pose_->slots()[static_cast<size_t>(slotIndex)];
+    Vertex* out = nullptr;
+    int written = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const Slot& slot = pose_->slots()[static_cast<size_t>(order[k])];
         const RegionAttachment* att = slot.attachment;
         if (!att) continue;
         const Color4F c(tint.r * slot.color.r * att->color.r, tint.g * slot.color.g * att->color.g,
@@ -266,22 +260,29 @@ void SkeletonNode::draw(Renderer& renderer, const Mat4& transform) {
         if (c.a <= 0) continue;
         Texture2D* texture = atlas ? atlas->getPageTexture(att->page) : nullptr;
         const BlendMode blend = slot.data->blend;
-        if (texture != batchTexture || blend != batchBlend) {
-            flush();
+        if (!out || texture != batchTexture || blend != batchBlend) {
+            if (out) renderer.endQuads(written);
             batchTexture = texture;
             batchBlend = blend;
+            out = renderer.beginQuads(getGlobalZOrder(), texture, blend, static_cast<int>(order.size() - k));
+            written = 0;
         }
         const Bone& bone = bones[static_cast<size_t>(slot.data->bone)];
-        const int base = static_cast<int>(vertices_.size());
         const Color4B color(c);
+        // The attachment's corners go round the region; a queued quad is bottom-left, bottom-right,
+        // top-left, top-right, so the last two swap.
+        static constexpr int kCorner[4] = {0, 1, 3, 2};
+        Vertex* v = out + written * 4;
         for (int i = 0; i < 4; ++i) {
-            const Vec2 local = bone.localToWorld(att->corners[i]);
-            const Vec2 world = flat ? transform.transformPoint(local) : projectPoint(transform, local, design);
-            vertices_.push_back({world, color, att->uvs[i]});
+            const int corner = kCorner[i];
+            const Vec2 local = bone.localToWorld(att->corners[corner]);
+            const Vec2 world = flat ? Vec2(m[0] * local.x + m[4] * local.y + m[12], m[1] * local.x + m[5] * local.y + m[13])
+                                    : projectPoint(transform, local, design);
+            v[i] = {world, color, att->uvs[corner]};
         }
-        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+        ++written;
     }
-    flush();
+    if (out) renderer.endQuads(written);
 }
 
 Rect SkeletonNode::getBoundingBox() const {

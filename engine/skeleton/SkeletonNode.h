@@ -112,8 +112,6 @@ private:
     EntryListener startListener_, endListener_, completeListener_;
     EventListener eventListener_;
     std::vector<Pending> pending_;
-    std::vector<Vertex> vertices_;
-    std::vector<int> indices_;
 };
 
 }  // namespace engine

@@ -113,6 +113,15 @@ bool Label::initTTF(const std::string& text, const std::string& fontPath, float 
 }
 
 void Label::setString(const std::string& text) {
+    if (!text.empty() && text == utf8_ && atlas_) {
+        // The same text keeps its layout; only the letters' own states start afresh, as with new text.
+        for (LabelLetter& l : letters_) {
+            l.visible_ = true;
+            l.color_ = Color3B::WHITE;
+            l.opacity_ = 255;
+        }
+        return;
+    }
     utf8_ = text;
     text_ = utf8ToUtf32(text);
     letters_.assign(text_.size(), LabelLetter());
@@ -231,6 +240,7 @@ void Label::updateLayout() {
     }
     breakLines();
     placeLetters();
+    quadsDirty_ = true;
 }
 
 void Label::breakLines() {
@@ -326,69 +336,104 @@ void Label::placeLetters() {
     setContentSize(Size(width, height));
 }
 
-void Label::draw(Renderer& renderer, const Mat4& transform) {
-    // A transparent label still draws the letters that have a colour of their own.
-    if (letters_.empty() || !atlas_) return;
+void Label::buildLayer(const std::vector<LabelLetter>& letters, bool effect, int pages, QuadLayer& out) {
+    out.quads.clear();
+    out.pageStart.assign(static_cast<size_t>(pages) + 1, 0);
+    for (int page = 0; page < pages; ++page) {
+        out.pageStart[static_cast<size_t>(page)] = static_cast<uint32_t>(out.quads.size());
+        for (size_t i = 0; i < letters.size(); ++i) {
+            const LabelLetter& l = letters[i];
+            const GlyphDef& def = effect ? l.effect_ : l.glyph_;
+            if (l.line_ < 0 || def.page != page) continue;
+            out.quads.push_back({static_cast<uint32_t>(i), effect ? l.effectQuad_ : l.quad_, def.rect});
+        }
+    }
+    out.pageStart[static_cast<size_t>(pages)] = static_cast<uint32_t>(out.quads.size());
+}
+
+void Label::buildQuads() {
+    buildLayer(letters_, false, atlas_->getPageCount(), fillQuads_);
+    if (effectAtlas_) buildLayer(letters_, true, effectAtlas_->getPageCount(), effectQuads_);
+    else effectQuads_ = QuadLayer();
+    quadsDirty_ = false;
+}
+
+void Label::drawLayer(Renderer& renderer, const Mat4& transform, FontAtlas* atlas, const QuadLayer& layer,
+                      Color4B color, Vec2 offset, bool letterTint) {
     const float z = getGlobalZOrder();
     const bool affine = transform.isAffine2D();
     const Size design = affine ? Size() : Director::getInstance()->getWinSize();
-    auto toWorld = [&](Vec2 p) {
-        if (!affine) return projectPoint(transform, p, design);
-        const float* m = transform.m;
-        return Vec2(m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]);
+    const float* m = transform.m;
+    auto toWorld = [&](float x, float y) {
+        if (!affine) return projectPoint(transform, Vec2(x, y), design);
+        return Vec2(m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13]);
     };
+    const int pages = std::min(atlas->getPageCount(), static_cast<int>(layer.pageStart.size()) - 1);
+    for (int page = 0; page < pages; ++page) {
+        const uint32_t begin = layer.pageStart[static_cast<size_t>(page)];
+        const uint32_t end = layer.pageStart[static_cast<size_t>(page) + 1];
+        if (begin == end) continue;
+        Texture2D* texture = atlas->getPageTexture(page);
+        if (!texture) continue;
+        const float iw = 1.f / float(texture->getPixelsWide()), ih = 1.f / float(texture->getPixelsHigh());
+        Vertex* out = renderer.beginQuads(z, texture, BlendMode::Normal, static_cast<int>(end - begin));
+        int written = 0;
+        for (uint32_t k = begin; k < end; ++k) {
+            const GlyphQuad& g = layer.quads[k];
+            const LabelLetter& l = letters_[g.letter];
+            if (!l.visible_) continue;
+            Color4B c = color;
+            if (letterTint && l.hasOwnColor_) {
+                c = l.ownColor_;
+            } else {
+                if (letterTint) c = Color4B(mul(c.r, l.color_.r), mul(c.g, l.color_.g), mul(c.b, l.color_.b), c.a);
+                c.a = mul(mul(c.a, l.opacity_), displayedOpacity_);
+            }
+            if (c.a == 0) continue;
+            const float u0 = g.texels.origin.x * iw, u1 = g.texels.getMaxX() * iw;
+            const float v0 = g.texels.origin.y * ih, v1 = g.texels.getMaxY() * ih;
+            const float x0 = g.place.getMinX() + offset.x, x1 = g.place.getMaxX() + offset.x;
+            const float y0 = g.place.getMinY() + offset.y, y1 = g.place.getMaxY() + offset.y;
+            Vertex* v = out + written * 4;
+            v[0] = {toWorld(x0, y0), c, {u0, v1}};
+            v[1] = {toWorld(x1, y0), c, {u1, v1}};
+            v[2] = {toWorld(x0, y1), c, {u0, v0}};
+            v[3] = {toWorld(x1, y1), c, {u1, v0}};
+            ++written;
+        }
+        renderer.endQuads(written);
+    }
+}
+
+void Label::draw(Renderer& renderer, const Mat4& transform) {
+    // A transparent label still draws the letters that have a colour of their own.
+    if (letters_.empty() || !atlas_) return;
+    if (quadsDirty_) buildQuads();
+    const float z = getGlobalZOrder();
     const bool clip = clamp_ && dimensions_.width > 0 && dimensions_.height > 0;
     if (clip) {
+        const bool affine = transform.isAffine2D();
+        const Size design = affine ? Size() : Director::getInstance()->getWinSize();
+        auto toWorld = [&](Vec2 p) {
+            if (!affine) return projectPoint(transform, p, design);
+            const float* m = transform.m;
+            return Vec2(m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]);
+        };
         const Vec2 c[4] = {toWorld({0, 0}), toWorld({contentSize_.width, 0}), toWorld({0, contentSize_.height}),
                            toWorld({contentSize_.width, contentSize_.height})};
         float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
         for (const Vec2& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         renderer.pushClip(z, Rect(x0, y0, x1 - x0, y1 - y0));
     }
-    static std::vector<Vertex> vertices;
-    static std::vector<int> indices;
-    // One layer: every visible letter's quad from one atlas, batched per page.
-    auto layer = [&](FontAtlas* atlas, bool effectGlyphs, Color4B color, Vec2 offset, bool letterTint) {
-        for (int page = 0; page < atlas->getPageCount(); ++page) {
-            vertices.clear();
-            indices.clear();
-            Texture2D* texture = nullptr;
-            for (const LabelLetter& l : letters_) {
-                const GlyphDef& def = effectGlyphs ? l.effect_ : l.glyph_;
-                if (!l.visible_ || l.line_ < 0 || def.page != page) continue;
-                Color4B c = color;
-                if (letterTint && l.hasOwnColor_) {
-                    c = l.ownColor_;
-                } else {
-                    if (letterTint) c = Color4B(mul(c.r, l.color_.r), mul(c.g, l.color_.g), mul(c.b, l.color_.b), c.a);
-                    c.a = mul(mul(c.a, l.opacity_), displayedOpacity_);
-                }
-                if (c.a == 0) continue;
-                if (!texture && !(texture = atlas->getPageTexture(page))) break;
-                const float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
-                const Rect& q = effectGlyphs ? l.effectQuad_ : l.quad_;
-                const float u0 = def.rect.origin.x / tw, u1 = def.rect.getMaxX() / tw;
-                const float v0 = def.rect.origin.y / th, v1 = def.rect.getMaxY() / th;
-                const int base = static_cast<int>(vertices.size());
-                const float x0 = q.getMinX() + offset.x, x1 = q.getMaxX() + offset.x;
-                const float y0 = q.getMinY() + offset.y, y1 = q.getMaxY() + offset.y;
-                vertices.push_back({toWorld({x0, y0}), c, {u0, v1}});
-                vertices.push_back({toWorld({x1, y0}), c, {u1, v1}});
-                vertices.push_back({toWorld({x0, y1}), c, {u0, v0}});
-                vertices.push_back({toWorld({x1, y1}), c, {u1, v0}});
-                for (int k : {0, 1, 2, 1, 3, 2}) indices.push_back(base + k);
-            }
-            if (!vertices.empty())
-                renderer.addTriangles(z, texture, BlendMode::Normal, vertices.data(), static_cast<int>(vertices.size()),
-                                      indices.data(), static_cast<int>(indices.size()));
-        }
-    };
     const Color4B fill(mul(textColor_.r, displayedColor_.r), mul(textColor_.g, displayedColor_.g),
                        mul(textColor_.b, displayedColor_.b), textColor_.a);
     const bool outlined = effect_ == Effect::Outline && effectAtlas_;
-    if (shadow_) layer(outlined ? effectAtlas_.get() : atlas_.get(), outlined, shadowColor_, shadowOffset_, false);
-    if (effect_ != Effect::None && effectAtlas_) layer(effectAtlas_.get(), true, effectColor_, Vec2::ZERO, false);
-    layer(atlas_.get(), false, fill, Vec2::ZERO, true);
+    if (shadow_)
+        drawLayer(renderer, transform, outlined ? effectAtlas_.get() : atlas_.get(), outlined ? effectQuads_ : fillQuads_,
+                  shadowColor_, shadowOffset_, false);
+    if (effect_ != Effect::None && effectAtlas_)
+        drawLayer(renderer, transform, effectAtlas_.get(), effectQuads_, effectColor_, Vec2::ZERO, false);
+    drawLayer(renderer, transform, atlas_.get(), fillQuads_, fill, Vec2::ZERO, true);
     if (clip) renderer.popClip(z);
 }
 

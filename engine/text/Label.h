@@ -134,6 +134,22 @@ private:
     float labelWidth() const;
     float scale() const { return kind_ == Kind::BMFont ? bmScale_ : 1.f; }
 
+    // One glyph image placed in label space, kept from one layout to the next.
+    struct GlyphQuad {
+        uint32_t letter;     // index into letters_
+        Rect place;          // in label space, y up
+        Rect texels;         // in its atlas page, pixels, y down
+    };
+    // The glyph quads of one atlas (fill or effect), grouped by page in letter order.
+    struct QuadLayer {
+        std::vector<GlyphQuad> quads;
+        std::vector<uint32_t> pageStart;  // quads of page p: [pageStart[p], pageStart[p + 1])
+    };
+    void buildQuads();
+    static void buildLayer(const std::vector<LabelLetter>& letters, bool effect, int pages, QuadLayer& out);
+    void drawLayer(Renderer& renderer, const Mat4& transform, FontAtlas* atlas, const QuadLayer& layer,
+                   Color4B color, Vec2 offset, bool letterTint);
+
     Kind kind_ = Kind::TrueType;
     RefPtr<FontAtlas> atlas_;
     RefPtr<FontAtlas> effectAtlas_;
@@ -143,6 +159,8 @@ private:
     std::u32string text_;
     std::vector<LabelLetter> letters_;
     std::vector<float> lineWidths_;
+    QuadLayer fillQuads_, effectQuads_;
+    bool quadsDirty_ = true;  // text, font or layout changed since the quads were built
     int numLines_ = 0;
     Size dimensions_;
     float maxLineWidth_ = 0;

@@ -243,13 +243,58 @@ TEST_F(ActionsTest, TagsFindAndStopActions) {
     node->runAction(MoveBy::create(1, Vec2(10, 0)))->setTag(1);
     node->runAction(FadeOut::create(1))->setTag(2);
     node->runAction(RotateBy::create(1, 10))->setTag(2);
+    // More actions than a node keeps inline.
+    Action* firstOf3 = node->runAction(DelayTime::create(1));
+    firstOf3->setTag(3);
+    node->runAction(DelayTime::create(1))->setTag(3);
+    EXPECT_EQ(node->getActionByTag(3), firstOf3);
     EXPECT_NE(node->getActionByTag(2), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActionsByTag(2), 2u);
     node->stopActionByTag(2);
     EXPECT_EQ(node->getNumberOfRunningActionsByTag(2), 1u);
     node->stopAllActionsByTag(2);
     EXPECT_EQ(node->getActionByTag(2), nullptr);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 3u);
+    node->stopAction(firstOf3);
+    EXPECT_NE(node->getActionByTag(3), nullptr);
+    EXPECT_NE(node->getActionByTag(3), firstOf3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+}
+
+// Stopping many nodes' actions closes up the start-ordered list behind the scenes; what is left must
+// keep its order, its tags, its pauses and its counts.
+TEST_F(ActionsTest, ManyTargetsKeepStartOrderThroughMassRemovalAndPauses) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 300; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+        nodes.back()->runAction(MoveBy::create(10, Vec2(60, 0)))->setTag(i);
+    }
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 0) nodes[static_cast<size_t>(i)]->stopAllActions();
+    nodes[3]->pause();
+    std::vector<int> order;
+    for (int i = 297; i >= 0; i -= 3)
+        nodes[static_cast<size_t>(i)]->runAction(CallFunc::create([&order, i] { order.push_back(i); }));
+    frames(1);
+
+    std::vector<int> expected;
+    for (int i = 297; i >= 0; i -= 3)
+        if (i != 3) expected.push_back(i);
+    EXPECT_EQ(order, expected);
+    for (int i = 0; i < 300; i += 3) {
+        Node* n = nodes[static_cast<size_t>(i)];
+        ASSERT_NE(n->getActionByTag(i), nullptr) << i;
+        EXPECT_EQ(n->getNumberOfRunningActions(), i == 3 ? 2u : 1u) << i;
+    }
+    EXPECT_EQ(nodes[1]->getActionByTag(1), nullptr);
+    EXPECT_GT(nodes[6]->getPositionX(), 0.f);
+    EXPECT_EQ(nodes[3]->getPositionX(), 0.f);
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 101u);
+    nodes[3]->resume();
+    frames(1);
+    EXPECT_EQ(order.back(), 3);
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 100u);
 }
 
 // --- Values of the simple actions ----------------------------------------------------

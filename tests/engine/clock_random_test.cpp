@@ -97,6 +97,28 @@ TEST_F(RandomTest, SeededSequencesRepeatAndSourcesAreIndependent) {
     EXPECT_NE(draw(game, 4), draw(game, 4));
 }
 
+// Recorded rolls: saved replays and seeded tests depend on a seed giving exactly these.
+TEST_F(RandomTest, ASeedGivesTheRecordedRolls) {
+    Random& r = Random::game();
+    r.seed(42);
+    EXPECT_EQ(draw(r, 4), (std::vector<uint32_t>{0x713066eau, 0x3c7a0d56u, 0xf424216au, 0x25c89145u}));
+    r.seed(2026);
+    std::vector<int> dice;
+    for (int i = 0; i < 12; ++i) dice.push_back(r.nextRange(1, 6));
+    EXPECT_EQ(dice, (std::vector<int>{1, 4, 5, 2, 6, 1, 6, 3, 4, 5, 2, 3}));
+}
+
+TEST_F(RandomTest, UnseededSourcesStartFromTheSystemAndDifferFromEachOther) {
+    // Each source takes its own seed from the operating system, so the two never roll in step.
+    Random::game().useSystem();
+    Random::particles().useSystem();
+    EXPECT_NE(draw(Random::game(), 8), draw(Random::particles(), 8));
+    Random::game().useSystem();
+    const std::vector<uint32_t> a = draw(Random::game(), 8);
+    Random::game().useSystem();
+    EXPECT_NE(draw(Random::game(), 8), a);
+}
+
 TEST_F(RandomTest, RangesStayInBoundsAndCoverEveryValue) {
     Random& r = Random::game();
     r.seed(7);

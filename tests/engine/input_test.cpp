@@ -130,6 +130,17 @@ TEST_F(InputTest, OrderFollowsGlobalZThenTreeAndFixedPrioritiesBracketTheSceneGr
     touch(TouchPhase::Began);
     EXPECT_EQ(takeLog(), "neg2:began neg1:began low:began over:began parent:began under:began later:began pos:began");
     touch(TouchPhase::Ended);
+
+    // So do moves to another parent and new nodes, however the order was kept between touches.
+    low->retain();
+    low->removeFromParentAndCleanup(false);
+    low->setGlobalZOrder(0);
+    over->addChild(low, 0);
+    low->release();
+    addRecorder(addNode(scene_, 5), "top");
+    touch(TouchPhase::Began);
+    EXPECT_EQ(takeLog(), "neg2:began neg1:began top:began low:began over:began parent:began under:began later:began pos:began");
+    touch(TouchPhase::Ended);
 }
 
 TEST_F(InputTest, PausedTargetsAndTheirChildrenDoNotFire) {

@@ -319,6 +319,17 @@ TEST_F(LabelTest, HiddenAndRecolouredLettersShowInThePixels) {
     const Color4B green = harness_->pixel(a.x, a.y);
     EXPECT_GT(green.g, 240);
     EXPECT_LT(green.r, 16);
+
+    // What is drawn follows new text; the same text again keeps its places but starts every letter afresh.
+    label->setTextColor(Color4B::WHITE);
+    label->setString("A");
+    EXPECT_LT(harness_->pixel(b.x, b.y).r, 16);
+    label->setString("ABA");
+    EXPECT_GT(harness_->pixel(c.x, c.y).r, 240);
+    label->getLetter(2)->setVisible(false);
+    EXPECT_LT(harness_->pixel(c.x, c.y).r, 16);
+    label->setString("ABA");
+    EXPECT_GT(harness_->pixel(c.x, c.y).r, 240);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,75 @@ TEST_F(RenderTest, QuadsBatchWhileTextureAndBlendStayTheSame) {
     s2->setBlendMode(BlendMode::Additive);
     harness_->draw();
     EXPECT_EQ(drawCalls(), 2);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Opaque textures skip blending only where that cannot change a pixel: full alpha at every vertex and a
+// mode that, at source alpha 1, just copies. The frame must come out byte for byte the same either way.
+TEST_F(RenderTest, OpaqueTexturesDrawWithoutBlendingAndGiveTheSamePixels) {
+    start();
+    scene_->addChild(LayerColor::create(Color4B(40, 90, 160, 255), 200, 100));
+    const std::vector<uint8_t> opaquePx = halves(8, 8);
+    std::vector<uint8_t> translucentPx = opaquePx;
+    translucentPx[3] = 200;  // one pixel below full alpha makes the whole texture blend
+    Texture2D* opaque = Texture2D::createWithPixels(opaquePx.data(), 8, 8);
+    Texture2D* translucent = Texture2D::createWithPixels(translucentPx.data(), 8, 8);
+    ASSERT_TRUE(opaque->isOpaque());
+    ASSERT_FALSE(translucent->isOpaque());
+
+    struct Case {
+        const char* what;
+        Texture2D* texture;
+        BlendMode blend;
+        uint8_t opacity;
+        float rotation;
+        BlendMode drawn;
+    };
+    const Case cases[] = {
+        // Neighbours differ in how they draw, so that each case is a batch of its own.
+        {"opaque, normal", opaque, BlendMode::Normal, 255, 0, BlendMode::None},
+        {"opaque, half opacity", opaque, BlendMode::Normal, 128, 10, BlendMode::Normal},
+        {"opaque, turned and scaled", opaque, BlendMode::Normal, 255, 33, BlendMode::None},
+        {"opaque, additive", opaque, BlendMode::Additive, 255, 0, BlendMode::Additive},
+        {"opaque, premultiplied", opaque, BlendMode::Premultiplied, 255, 90, BlendMode::None},
+        {"translucent texture", translucent, BlendMode::Normal, 255, 0, BlendMode::Normal},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* s = Sprite::createWithTexture(cases[i].texture);
+        s->setBlendMode(cases[i].blend);
+        s->setOpacity(cases[i].opacity);
+        s->setRotation(cases[i].rotation);
+        s->setScale(2.5f);
+        // Overlapping neighbours, so that every case draws over something that is not black.
+        s->setPosition(20.f + static_cast<float>(i) * 28.f, 50.f);
+        scene_->addChild(s);
+    }
+
+    std::vector<RecordedBatch> batches;
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->setRecording(&batches);
+    harness_->draw();
+    renderer->setRecording(nullptr);
+    ASSERT_EQ(batches.size(), 1 + std::size(cases));  // the layer, then one per sprite
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(batches[i + 1].requested, cases[i].blend);
+        EXPECT_EQ(batches[i + 1].drawn, cases[i].drawn);
+    }
+
+    const std::string dir = testing::TempDir();
+    const std::string with = dir + "/opaque-shortcut-on.png", without = dir + "/opaque-shortcut-off.png";
+    ASSERT_TRUE(harness_->screenshot(with));
+    renderer->setOpaqueShortcut(false);
+    ASSERT_TRUE(harness_->screenshot(without));
+    renderer->setOpaqueShortcut(true);
+    EXPECT_EQ(fileBytes(with), fileBytes(without));
+    std::filesystem::remove(with);
+    std::filesystem::remove(without);
 }
 
 TEST_F(RenderTest, RenderTextureHoldsASubtreeAndKeepsTheScreenMapping) {

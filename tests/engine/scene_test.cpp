@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/WeakRef.h"
@@ -169,6 +170,70 @@ TEST_F(SceneTest, UpdatesRunInSchedulingOrderOnlyInsideTheRunningScene) {
     frames(1);
     EXPECT_EQ(first->ticks, 3);
     first->release();
+}
+
+// Mass removal sweeps the update list behind the scenes; the rest keep their order and each target
+// keeps one update however often it asks.
+TEST_F(SceneTest, ManyUpdatesKeepSchedulingOrderThroughMassRemoval) {
+    Director* d = Director::getInstance();
+    Scene* scene = Scene::create();
+    d->runWithScene(scene);
+    frames(1);
+    std::vector<int> order;
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 200; ++i) {
+        Ticker* t = Ticker::create();
+        t->hook = [&order, i](Ticker*) { order.push_back(i); };
+        scene->addChild(t);
+        t->scheduleUpdate();
+        tickers.push_back(t);
+    }
+    for (int i = 0; i < 200; ++i)
+        if (i % 4 != 0) tickers[static_cast<size_t>(i)]->removeFromParent();
+    tickers[0]->scheduleUpdate();  // already scheduled: still one update
+    Ticker* last = Ticker::create();
+    last->hook = [&order](Ticker*) { order.push_back(1000); };
+    scene->addChild(last);
+    last->scheduleUpdate();
+    frames(1);
+    std::vector<int> expected;
+    for (int i = 0; i < 200; i += 4) expected.push_back(i);
+    expected.push_back(1000);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(tickers[0]->ticks, 1);
+}
+
+// A node taken out of the scene with nothing running keeps no pause of its own, yet what it starts
+// while outside waits until it is back; an explicit pause inside the scene still holds.
+TEST_F(SceneTest, WhatANodeStartsOutsideTheSceneWaitsForItsReturn) {
+    Director* d = Director::getInstance();
+    Scene* scene = Scene::create();
+    d->runWithScene(scene);
+    frames(1);
+    Ticker* t = Ticker::create();
+    RefPtr<Ticker> keep(t);
+    scene->addChild(t);
+    frames(1);
+    t->removeFromParentAndCleanup(false);
+    t->scheduleUpdate();
+    t->runAction(MoveBy::create(1, Vec2(60, 0)));
+    frames(2);
+    EXPECT_EQ(t->ticks, 0);
+    EXPECT_EQ(t->getPositionX(), 0.f);
+    scene->addChild(t);
+    frames(2);
+    EXPECT_EQ(t->ticks, 2);
+    EXPECT_GT(t->getPositionX(), 0.f);
+
+    Ticker* idle = Ticker::create();
+    scene->addChild(idle);
+    frames(1);
+    idle->pause();
+    idle->scheduleUpdate();
+    idle->runAction(MoveBy::create(1, Vec2(60, 0)));
+    frames(2);
+    EXPECT_EQ(idle->ticks, 0);
+    EXPECT_EQ(idle->getPositionX(), 0.f);
 }
 
 TEST_F(SceneTest, NodeMayRemoveItselfAndScheduleOthersFromItsUpdate) {

@@ -23,6 +23,7 @@
 #include "engine/skeleton/SkeletonDataCache.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/testing/Harness.h"
+#include "tools/sheetpack/SheetPacker.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -311,6 +312,38 @@ TEST_F(SkeletonTest, NodeColourAndOpacityMultiplyIntoTheDrawnSlots) {
     node->setAnimation(0, "raise", false);
     harness_->step(6);
     EXPECT_GT(node->findBone("root")->x, 0.f);
+}
+
+// A page marked premultiplied holds colour already multiplied by alpha; drawn as straight alpha its
+// half-transparent white would come out a quarter bright over black instead of half.
+TEST_F(SkeletonTest, PremultipliedPagesBlendAsTheirAlphaSays) {
+    sheetpack::Image page{"glow.png", 16, 16, {}};
+    for (int i = 0; i < 16 * 16; ++i) page.rgba.insert(page.rgba.end(), {128, 128, 128, 128});
+    std::string error;
+    ASSERT_TRUE(sheetpack::savePng(page, root_ + "/glow.png", error)) << error;
+    const char* json = R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"r"}],
+        "skins":{"default":{"s":{"r":{"width":40,"height":40}}}}})";
+    scene_->addChild(LayerColor::create(Color4B::BLACK, 200, 100));
+    struct Case {
+        const char* pma;
+        int brightness;
+    };
+    float x = 40;
+    for (const Case& c : {Case{"true", 128}, Case{"false", 64}}) {
+        SCOPED_TRACE(c.pma);
+        const std::string name = std::string("glow-") + c.pma + ".atlas";
+        write(name, std::string("glow.png\n\tsize: 16, 16\n\tpma: ") + c.pma + "\nr\n\tbounds: 0, 0, 16, 16\n");
+        Atlas* atlas = Atlas::createWithFile(name);
+        ASSERT_NE(atlas, nullptr);
+        SkeletonNode* node = SkeletonNode::createWithData(SkeletonData::createWithJson(json, atlas, 1, name));
+        ASSERT_NE(node, nullptr);
+        node->setPosition(x, 50);
+        scene_->addChild(node);
+        const Color4B got = harness_->pixel(x, 50);
+        EXPECT_NEAR(got.r, c.brightness, 6);
+        EXPECT_NEAR(got.g, c.brightness, 6);
+        x += 80;
+    }
 }
 
 TEST_F(SkeletonTest, MalformedSkeletonsGiveNull) {
