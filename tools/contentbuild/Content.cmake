@@ -184,6 +184,28 @@ foreach(src IN LISTS picture_sources)
   list(APPEND package_outputs ${picture_outputs})
 endforeach()
 
+# ---- Loose local pictures: content/art/Local/FOLDER/NAME.art, one PNG per frame into assets/Local/FOLDER/ ---
+# (pictures the game loads by file name before anything is downloaded, such as the developer menus')
+file(GLOB_RECURSE local_picture_sources CONFIGURE_DEPENDS ${content_src}/art/Local/*.art)
+foreach(src IN LISTS local_picture_sources)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+  file(RELATIVE_PATH rel_art ${content_src}/art ${src})
+  get_filename_component(dir ${rel_art} DIRECTORY)
+  file(STRINGS ${src} picture_lines REGEX "^frame ")
+  set(picture_outputs)
+  foreach(line IN LISTS picture_lines)
+    string(REPLACE " " ";" words "${line}")
+    list(GET words 1 name)
+    list(APPEND picture_outputs ${assets}/${dir}/${name})
+  endforeach()
+  add_custom_command(OUTPUT ${picture_outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${assets}/${dir}
+    COMMAND artgen frames ${src} -o ${assets}/${dir} --font ${art_font}
+    DEPENDS ${src} ${art_font} artgen
+    COMMENT "content: ${dir} pictures" VERBATIM)
+  list(APPEND content_outputs ${picture_outputs})
+endforeach()
+
 # ---- Models: content/model/NAME.txt describes Package/Model/NAME.obj -------------------------------
 file(GLOB model_sources CONFIGURE_DEPENDS ${content_src}/model/*.txt)
 foreach(src IN LISTS model_sources)

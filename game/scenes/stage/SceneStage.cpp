@@ -17,6 +17,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/LaunchConfig.h"
 #include "game/battle/MngGame.h"
 #include "game/battle/SGame.h"
 #include "game/battle/SceneGame.h"
@@ -161,6 +162,8 @@ bool SceneStage::init() {
     scrollLimit = stage ? stagemap::scrollLimit(stage->quest, [playdata](uint32_t no) { return playdata->getQuestClear(no); },
                                                 questRecord)
                         : stagemap::kNoScrollLimit;
+    // Development builds reach the developer menu from the map; players never see the button.
+    if (LaunchConfig::get().developerMenu) CmUtil::getIns()->makeDebugBtn(this, true);
     return true;
 }
 

@@ -11,8 +11,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "game/app/LaunchConfig.h"
 #include "game/common/Sound.h"
 #include "game/common/Util.h"
+#include "game/data/records/CmUtil.h"
 #include "game/platform/Pif.h"
 
 namespace zr {
@@ -107,6 +109,8 @@ bool SceneTitle::init() {
         version->setPosition(0, 0);
         addChild(version, 1);
     }
+    // Development builds reach the developer menu from here; players never see the button.
+    if (LaunchConfig::get().developerMenu) CmUtil::getIns()->makeDebugBtn(this, true);
 
     viewTouch(true);
     Sound* sound = Sound::getIns();
