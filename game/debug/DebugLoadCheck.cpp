@@ -1,6 +1,9 @@
 // The developer menu's load check: every record reader runs once over whatever game data is installed.
 
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <unordered_set>
 
 #include "engine/files/FileUtils.h"
 #include "game/data/records/CmUtil.h"
@@ -41,6 +44,22 @@ const SLoadCheckKind kKinds[] = {
     {"stage_no", 1, readAndDrop<SDataStage, &CmUtil::getDataStage>},
 };
 
+// The archive names in the search-path folders. One listing of each folder instead of a lookup through
+// every folder for each of the eleven thousand numbers the kinds allow.
+std::unordered_set<std::string> archivesOnSearchPaths(engine::FileUtils* files) {
+    std::unordered_set<std::string> names;
+    for (const std::string& folder : files->getSearchPaths()) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError)) continue;
+            std::string name = it->path().filename().string();
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".atc") == 0) names.insert(std::move(name));
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 int debugLoadCheck() {
@@ -48,11 +67,12 @@ int debugLoadCheck() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     util->clearData();
     util->getDataSetting(1);
+    const std::unordered_set<std::string> archives = archivesOnSearchPaths(files);
     int read = 0;
     for (const SLoadCheckKind& kind : kKinds) {
         for (uint32_t no = 1; no <= kind.last; ++no) {
             // The readers open the archives, so those are the names looked for; a missing one is skipped.
-            if (!files->isFileExist(kind.prefix + std::to_string(no) + ".atc")) continue;
+            if (!archives.count(kind.prefix + std::to_string(no) + ".atc")) continue;
             kind.read(util, no);
             ++read;
         }

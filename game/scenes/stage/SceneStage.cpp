@@ -162,8 +162,9 @@ bool SceneStage::init() {
     scrollLimit = stage ? stagemap::scrollLimit(stage->quest, [playdata](uint32_t no) { return playdata->getQuestClear(no); },
                                                 questRecord)
                         : stagemap::kNoScrollLimit;
-    // Development builds reach the developer menu from the map; players never see the button.
-    if (LaunchConfig::get().developerMenu) CmUtil::getIns()->makeDebugBtn(this, true);
+    // Development builds reach the developer menu from the map; players never see the button. It goes
+    // on the front-most layer, so that neither the menu bar nor a loading window covers the menu.
+    if (LaunchConfig::get().developerMenu) CmUtil::getIns()->makeDebugBtn(layerZ4 ? layerZ4 : this, true);
     return true;
 }
 

@@ -109,8 +109,9 @@ bool SceneTitle::init() {
         version->setPosition(0, 0);
         addChild(version, 1);
     }
-    // Development builds reach the developer menu from here; players never see the button.
-    if (LaunchConfig::get().developerMenu) CmUtil::getIns()->makeDebugBtn(this, true);
+    // Development builds reach the developer menu from here; players never see the button. It goes
+    // on the front-most layer, so that neither the menu bar nor a loading window covers the menu.
+    if (LaunchConfig::get().developerMenu) CmUtil::getIns()->makeDebugBtn(layerZ4 ? layerZ4 : this, true);
 
     viewTouch(true);
     Sound* sound = Sound::getIns();
