@@ -476,6 +476,12 @@ TEST_F(DebugTest, StageEditorRows) {
     harness->step();
     EXPECT_EQ(dynamic_cast<engine::Label*>(stage->getChildByTag(zr::DebugStage::kTagForcedQuest))->getString(),
               "強制遷移クエストNo:120");
+    // A typed number past every quest number stops at the highest one instead of filling memory.
+    enter(stage, "2147483647");
+    stage->clearUpTo();
+    EXPECT_EQ(playdata->getQuestClear(2000), 1u);
+    EXPECT_EQ(playdata->getQuestState(2001), 0u);
+
     stage->destroyAll();
     EXPECT_EQ(playdata->getQuestState(2), 3u);
     EXPECT_EQ(playdata->getQuestState(101), 1u) << "sub-quests keep their state";
