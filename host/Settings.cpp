@@ -145,6 +145,7 @@ const std::map<std::string, Reader>& readers() {
         {"assetsDir", text(&Settings::assetsDir)},
         {"headless", flag(&Settings::headless)},
         {"fullscreen", flag(&Settings::fullscreen)},
+        {"developerMenu", flag(&Settings::developerMenu)},
         {"textureKey", readTextureKey},
         {"archivePassPhrase", readPassPhrase},
         {"archiveKeySuffix", readKeySuffix},
@@ -291,6 +292,7 @@ std::string describeSettings(const Settings& s) {
         << "assetsDir: " << s.assetsDir << "\n"
         << "headless: " << (s.headless ? "true" : "false") << "\n"
         << "fullscreen: " << (s.fullscreen ? "true" : "false") << "\n"
+        << "developerMenu: " << (s.developerMenu ? "true" : "false") << "\n"
         << "textureKey: (hidden, " << (s.textureKeyFromFile ? "from the settings file" : "sample default") << ")\n"
         << "archivePassPhrase: (hidden, " << (s.passPhraseFromFile ? "from the settings file" : "sample default")
         << ")\n"

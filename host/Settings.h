@@ -30,6 +30,7 @@ struct Settings {
     std::string assetsDir;             ///< the application's packaged files (readFileFromAssets)
     bool headless = false;             ///< no window system: web pages are only logged
     bool fullscreen = false;           ///< the window starts filling the screen (F11 or Alt+Enter switch it)
+    bool developerMenu = false;        ///< the title and the stage map show the "DEBUG" button of the developer menu
     std::array<std::uint32_t, 4> textureKey{};  ///< the 128-bit texture key (secret)
     std::string archivePassPhrase;     ///< the archive pass phrase (secret)
     std::string archiveKeySuffix;      ///< the old archive format's key suffix (secret)

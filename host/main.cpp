@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
         config.hostClassPath = settings.hostClassPath;
         config.cloudOptions = host::cloud::appOptionsFrom(settings);
         config.maxDownloadBytes = settings.maxDownloadBytes;
+        config.developerMenu = settings.developerMenu;
     }
     int code = 0;
     {

@@ -25,6 +25,7 @@ struct LaunchConfig {
     std::string hostClassPath;                 ///< class path of the host activity's static methods
     host::cloud::AppOptions cloudOptions;      ///< where the cloud application object finds its services
     int64_t maxDownloadBytes = 128ll << 20;    ///< a downloaded file above this many bytes is not installed
+    bool developerMenu = false;                ///< the title and the stage map offer the developer menu's button
 
     /// The store page for the platform and the device language: the phone has one link of its own, and elsewhere
     /// a Japanese device has its own and any other language the third.

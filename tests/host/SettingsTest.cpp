@@ -155,6 +155,8 @@ TEST(Settings, StorePagesPerPlatformAndLanguageAndTheFullscreenStart) {
     EXPECT_FALSE(defaults.fullscreen);
     EXPECT_TRUE(host::parseSettings(R"({"fullscreen": true})", "test").fullscreen);
     EXPECT_FALSE(host::parseSettings(R"({"fullscreen": "yes"})", "test").fullscreen);
+    EXPECT_FALSE(defaults.developerMenu) << "players never see the developer menu's button";
+    EXPECT_TRUE(host::parseSettings(R"({"developerMenu": true})", "test").developerMenu);
     EXPECT_NE(defaults.storePageUrl, defaults.storePageUrlJa);
     EXPECT_NE(defaults.storePageUrl, defaults.storePageUrlAndroid);
     host::Settings s = host::parseSettings(

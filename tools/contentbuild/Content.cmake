@@ -84,14 +84,43 @@ foreach(line IN LISTS font_lines)
   endif()
 endforeach()
 
+# ---- Placeholder item records: content/records/placeholders.txt, for numbers without a record of their own ---
+# Each line "KIND N N-M ... : English | Japanese"; the tool writes each record and, with the tables below,
+# its name and summary texts.
+set(placeholder_list ${content_src}/records/placeholders.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${placeholder_list})
+file(STRINGS ${placeholder_list} placeholder_lines REGEX "^[a-z]+ [0-9]")
+foreach(line IN LISTS placeholder_lines)
+  string(REGEX REPLACE ":.*$" "" head "${line}")
+  string(STRIP "${head}" head)
+  string(REPLACE " " ";" words "${head}")
+  list(POP_FRONT words kind)
+  foreach(word IN LISTS words)
+    if(word MATCHES "^([0-9]+)-([0-9]+)$")
+      set(first ${CMAKE_MATCH_1})
+      set(last ${CMAKE_MATCH_2})
+    else()
+      set(first ${word})
+      set(last ${word})
+    endif()
+    foreach(n RANGE ${first} ${last})
+      if(NOT EXISTS ${content_src}/records/${kind}/${kind}_no${n}.xml)
+        set(rel ${kind_folder_${kind}}/${kind}_no${n}.atc)
+        content_package_file(${rel} COMMAND contentbuild placeholder ${placeholder_list} ${kind} ${n} ${package}/${rel}
+          --hash ${hashes}/${rel}.hash DEPENDS ${placeholder_list} contentbuild)
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 # ---- Localisation tables --------------------------------------------------------------------------
 set(strings_sources)
 foreach(lang ja en)
   set(src ${content_src}/language/${lang}.lproj/Localizable.strings)
   list(APPEND strings_sources ${src})
   set(rel Language/${lang}.lproj/Localizable.atc)
-  content_package_file(${rel} COMMAND contentbuild strings ${src} ${package}/${rel} --hash ${hashes}/${rel}.hash
-    DEPENDS ${src} contentbuild)
+  content_package_file(${rel} COMMAND contentbuild strings ${src} ${package}/${rel} --placeholders ${placeholder_list}
+    --language ${lang} --hash ${hashes}/${rel}.hash DEPENDS ${src} ${placeholder_list} contentbuild)
 endforeach()
 
 # The bitmap font carries every character the tables use, besides printable ASCII.
@@ -182,6 +211,28 @@ foreach(src IN LISTS picture_sources)
     DEPENDS ${src} ${art_font} artgen contentbuild
     COMMENT "content: ${dir} pictures" VERBATIM)
   list(APPEND package_outputs ${picture_outputs})
+endforeach()
+
+# ---- Loose local pictures: content/art/Local/FOLDER/NAME.art, one PNG per frame into assets/Local/FOLDER/ ---
+# (pictures the game loads by file name before anything is downloaded, such as the developer menus')
+file(GLOB_RECURSE local_picture_sources CONFIGURE_DEPENDS ${content_src}/art/Local/*.art)
+foreach(src IN LISTS local_picture_sources)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+  file(RELATIVE_PATH rel_art ${content_src}/art ${src})
+  get_filename_component(dir ${rel_art} DIRECTORY)
+  file(STRINGS ${src} picture_lines REGEX "^frame ")
+  set(picture_outputs)
+  foreach(line IN LISTS picture_lines)
+    string(REPLACE " " ";" words "${line}")
+    list(GET words 1 name)
+    list(APPEND picture_outputs ${assets}/${dir}/${name})
+  endforeach()
+  add_custom_command(OUTPUT ${picture_outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${assets}/${dir}
+    COMMAND artgen frames ${src} -o ${assets}/${dir} --font ${art_font}
+    DEPENDS ${src} ${art_font} artgen
+    COMMENT "content: ${dir} pictures" VERBATIM)
+  list(APPEND content_outputs ${picture_outputs})
 endforeach()
 
 # ---- Models: content/model/NAME.txt describes Package/Model/NAME.obj -------------------------------

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "tools/contentbuild/ContentCheck.h"
 #include "tools/contentbuild/Files.h"
 #include "tools/contentbuild/MeshModel.h"
+#include "tools/contentbuild/Placeholders.h"
 #include "tools/contentbuild/Records.h"
 #include "tools/contentbuild/SoundList.h"
 #include "tools/contentbuild/StringsTable.h"
@@ -31,6 +34,8 @@ constexpr char kUsage[] =
     "\n"
     "  record SRC.xml OUT.atc       checks a game-data record (KIND_noN.xml, root no=N) and packs it\n"
     "  strings SRC.strings OUT.atc  checks a localisation table (\"key\"=\"value\"; lines) and packs it\n"
+    "      [--placeholders LIST --language ja|en]  adding the placeholder records' names\n"
+    "  placeholder LIST KIND N OUT.atc  packs the generated placeholder record KIND N of the list\n"
     "  manifest SRC.xml OUT.xml     checks a download manifest (dl_setup_noN.xml, root no=N) and copies it\n"
     "  particle SRC.plist OUT       checks an emitter file as the engine reads it and copies it\n"
     "  sound LIST KIND N OUT.ogg    synthesises music (bgm) or effect (se) N of the sound list with sox\n"
@@ -113,15 +118,49 @@ int packRecord(const Command& c) {
 }
 
 int packStrings(const Command& c) {
-    if (c.args.size() != 3) return usageError("strings SRC.strings OUT.atc");
+    const std::string list = c.option("--placeholders"), language = c.option("--language");
+    if (c.args.size() != 3 && !(c.args.size() == 7 && !list.empty() && (language == "ja" || language == "en")))
+        return usageError("strings SRC.strings OUT.atc [--placeholders LIST --language ja|en]");
     std::string text;
     if (!readSource(c.args[1], text)) return 1;
     std::vector<std::string> errors;
-    contentbuild::parseStringsTable(text, c.args[1], errors);
+    const contentbuild::StringsTable table = contentbuild::parseStringsTable(text, c.args[1], errors);
     if (!errors.empty()) return failAll(errors);
+    if (!list.empty()) {
+        // The placeholders' names join the table; a key the table already has keeps the table's text.
+        std::string listText;
+        if (!readSource(list, listText)) return 1;
+        const auto lines = contentbuild::parsePlaceholders(listText, list, errors);
+        if (!errors.empty()) return failAll(errors);
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        text += contentbuild::placeholderStrings(lines, language,
+                                                 std::set<std::string>(table.keys.begin(), table.keys.end()));
+        contentbuild::parseStringsTable(text, c.args[1] + " with " + list, errors);
+        if (!errors.empty()) return failAll(errors);
+    }
     std::string error;
     if (!contentbuild::writeArchiveFile("Localizable.strings", text, c.args[2], error)) return fail(error);
     return writeHash(c, text) ? 0 : 1;
+}
+
+int packPlaceholder(const Command& c) {
+    if (c.args.size() != 5) return usageError("placeholder LIST KIND N OUT.atc");
+    std::string listText;
+    if (!readSource(c.args[1], listText)) return 1;
+    std::vector<std::string> errors;
+    const auto lines = contentbuild::parsePlaceholders(listText, c.args[1], errors);
+    if (!errors.empty()) return failAll(errors);
+    const std::string& kind = c.args[2];
+    const unsigned number = static_cast<unsigned>(std::strtoul(c.args[3].c_str(), nullptr, 10));
+    const auto line = contentbuild::findPlaceholder(lines, kind, number);
+    if (!line) return fail(c.args[1] + ": lists no " + kind + " " + c.args[3]);
+    const std::string fileName = kind + "_no" + std::to_string(number) + ".xml";
+    const std::string text = contentbuild::placeholderRecord(*line, number);
+    contentbuild::checkRecordText(text, fileName, kind, number, errors, nullptr);
+    if (!errors.empty()) return failAll(errors);
+    std::string error;
+    if (!contentbuild::writeArchiveFile(fileName, text, c.args[4], error)) return fail(error);
+    return writeHash(c, listText) ? 0 : 1;
 }
 
 int copyManifest(const Command& c) {
@@ -251,6 +290,7 @@ int main(int argc, char** argv) {
     const std::string& command = c.args[0];
     if (command == "record") return packRecord(c);
     if (command == "strings") return packStrings(c);
+    if (command == "placeholder") return packPlaceholder(c);
     if (command == "manifest") return copyManifest(c);
     if (command == "particle") return copyParticle(c);
     if (command == "sound") return makeSound(c);

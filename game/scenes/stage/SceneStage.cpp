@@ -17,6 +17,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/LaunchConfig.h"
 #include "game/battle/MngGame.h"
 #include "game/battle/SGame.h"
 #include "game/battle/SceneGame.h"
@@ -161,6 +162,9 @@ bool SceneStage::init() {
     scrollLimit = stage ? stagemap::scrollLimit(stage->quest, [playdata](uint32_t no) { return playdata->getQuestClear(no); },
                                                 questRecord)
                         : stagemap::kNoScrollLimit;
+    // Development builds reach the developer menu from the map; players never see the button. It goes
+    // on the front-most layer, so that neither the menu bar nor a loading window covers the menu.
+    if (LaunchConfig::get().developerMenu) CmUtil::getIns()->makeDebugBtn(layerZ4 ? layerZ4 : this, true);
     return true;
 }
 

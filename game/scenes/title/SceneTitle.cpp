@@ -11,8 +11,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "game/app/LaunchConfig.h"
 #include "game/common/Sound.h"
 #include "game/common/Util.h"
+#include "game/data/records/CmUtil.h"
 #include "game/platform/Pif.h"
 
 namespace zr {
@@ -107,6 +109,9 @@ bool SceneTitle::init() {
         version->setPosition(0, 0);
         addChild(version, 1);
     }
+    // Development builds reach the developer menu from here; players never see the button. It goes
+    // on the front-most layer, so that neither the menu bar nor a loading window covers the menu.
+    if (LaunchConfig::get().developerMenu) CmUtil::getIns()->makeDebugBtn(layerZ4 ? layerZ4 : this, true);
 
     viewTouch(true);
     Sound* sound = Sound::getIns();
