@@ -5,7 +5,8 @@
 #
 #   enemy NO WIDTH HEIGHT FILL HP ATK DEF BOSS_X BOSS_SCALE NAME_KEY   # comment (after a blank)
 #
-# The number's caption is drawn on the body.
+# The number's caption is drawn on the body. They carry the sample weapon and armour 2: without equipment
+# records a character has no status and would die as soon as it is staged.
 
 # Writes text to path unless the file already holds exactly that text.
 function(enemy_list_write path text)
@@ -56,6 +57,8 @@ function(enemy_list_generate list_file out_dir out_records out_skeletons)
   <char image=\"spine\" level=\"1\" element=\"0\">
     <status hp=\"${hp}\" atk=\"${atk}\" def=\"${def}\" en=\"0\"/>
     <growth hp=\"1.0\" atk=\"0.2\" def=\"0.2\" en=\"0\"/>
+    <weapon no=\"2\"/>
+    <armor no=\"2\"/>
     <hitbox width=\"${w}\" height=\"${h}\" rate=\"1.0\" offsetX=\"0\" offsetY=\"0\"/>
   </char>
   <enemy exp=\"5\" gold=\"10\" category=\"walk\" heightMax=\"0\" heightMin=\"0\" speed=\"60\" speedRand=\"10\">
