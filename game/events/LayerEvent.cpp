@@ -106,6 +106,7 @@ void LayerEvent::endWith(bool skipped) {
 }
 
 void LayerEvent::skip() {
+    engine::RefPtr<LayerEvent> keep(this);  // the end callback may remove the layer
     engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
     skipArmed = false;
     Sound::getIns()->stopBGM(false);

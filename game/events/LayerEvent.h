@@ -124,29 +124,53 @@ public:
     /// The dialogue-key prefix of the script ("serif_q1_s_"); empty for numbers without a scene.
     static std::string keyPrefix(int32_t script);
 
-private:
-    // Phrases: each makes one row of a script a single line.
+protected:
+    // ---- Phrases: each makes one row of a script a single line -----------------------------------
+
+    /// fn, unless the scene has ended (or the layer is gone) by the time it runs.
     std::function<void()> live(std::function<void()> fn);
+    /// A step setter that does nothing once the scene has ended.
     std::function<void()> toStep(int32_t next);
+    /// A call of finish that does nothing once the scene has ended.
     std::function<void()> toFinish(bool fadeBack, bool showBattle);
+    /// A balloon of the script's dialogue keys (suffixes of its prefix) centred at at, added at z 0; once read
+    /// it closes itself (animated) and then runs then.
     LayerBalloon* balloon(const std::vector<std::string>& keys, const engine::Vec2& at, std::function<void()> then,
                           const EventBalloon& look = {});
+    /// After seconds on the layer (stopped by a skip), step next.
     void afterOnLayer(float seconds, int32_t next);
+    /// After seconds on node (not stopped by a skip), then.
     void afterOn(engine::Node* node, float seconds, std::function<void()> then);
+    /// Hero record heroNo as an actor (not yet placed); null when it cannot be made.
     Char* makeHero(unsigned heroNo);
+    /// Enemy record enemyNo as an actor (not yet placed); null when it cannot be made.
     Char* makeEnemy(unsigned enemyNo);
+    /// Places actor at at facing facing: tagged, scaled, tinted, added, listed and shadowed as how says.
     Char* place(Char* actor, const engine::Vec2& at, EDirection facing, const EventPlace& how);
+    /// A particle file at at on the layer, removed when done; duration negative keeps the file's own.
     engine::ParticleSystem* particle(const std::string& file, const engine::Vec2& at, float duration, int z = 0);
+    /// The actor leaves through a black hole: its width shrinks to nothing (it stays in the layer).
     void blackHoleExit(Char* actor);
+    /// The actor, placed with width factor 0 and no shadow, comes out of a black hole.
     void blackHoleEntry(Char* actor);
+    /// The actor blows up: a fire burst at its place and local z, the actor hidden and off the shadow layer.
     void blowUp(Char* actor);
+    /// Hides the battle's characters and items.
     void hideBattle();
+    /// Stops the music and every effect.
     void stopMusicAndSounds();
+    /// Music n, looped (nothing once the scene has ended).
     void music(int n);
+    /// Effect n once (nothing once the scene has ended).
     void se(int n);
+    /// The child actor with the tag, or null.
     Char* actor(int tag) const;
+    /// The boss x of the actor's own enemy record.
     uint32_t bossX(const Char* actor) const;
+    /// The point half the actor's content height above its position.
     engine::Vec2 midHeight(const Char* actor) const;
+
+private:
     engine::Node* makeBlack();
     void skip();
     void endWith(bool skipped);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/WeakRef.h"
 #include "engine/scene/Layer.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/Char.h"
@@ -204,6 +205,32 @@ struct SceneCase {
     int script;
     bool endScene;  // an end scene hides the battle and stays under its black
 };
+
+// Opens the player's own balloons, as a script does.
+class PhraseProbe : public LayerEvent {
+public:
+    using LayerEvent::balloon;
+};
+
+TEST_F(EventTest, ABalloonsCallbackClosesThatBalloonThoughAnOlderOneHasItsTag) {
+    writeTexts({{"serif_q1_s_enemy1_1", "長い言葉がゆっくりと続いていく"}, {"serif_q1_s_hero1_1", "短い"}});
+    auto* probe = new PhraseProbe();
+    ASSERT_TRUE(probe->init(zr::ESeqLayerEvent(1), nullptr, false));
+    probe->autorelease();
+    scene->addChild(probe);
+    probe->seq = 0;  // the probe only lends its phrases
+    int closed = 0;
+    zr::LayerBalloon* older = probe->balloon({"enemy1_1"}, engine::Vec2(700, 450), [&] { ++closed; });
+    zr::LayerBalloon* newer = probe->balloon({"hero1_1"}, engine::Vec2(300, 450), [&] { ++closed; });
+    ASSERT_EQ(probe->getChildByTag(LayerEvent::kTagBalloon), older);
+    engine::WeakRef<zr::LayerBalloon> olderAlive(older), newerAlive(newer);
+    while (newerAlive) frames(1);  // the short one is read first and closes
+    EXPECT_TRUE(olderAlive);
+    EXPECT_FALSE(older->isClosing());
+    EXPECT_EQ(closed, 1);
+    while (olderAlive) frames(1);
+    EXPECT_EQ(closed, 2);
+}
 
 TEST_F(EventTest, EveryScenePlaysToOneEndCallback) {
     for (const SceneCase c : {SceneCase{1, false}, SceneCase{2, true}, SceneCase{3, false}, SceneCase{4, true},
