@@ -48,6 +48,8 @@ bool LayerEvent::init(ESeqLayerEvent scene, const std::function<void(bool)>& cal
     setSeq(scene);
     if (scene < ESeqLayerEventInit || scene > ESeqLayerEventMax)
         engine::logWarn("LayerEvent", "no story scene " + std::to_string(scene) + ": nothing plays");
+    else if (scene > ESeqLayerEventQ3End)
+        engine::logWarn("LayerEvent", "story scene " + std::to_string(scene) + " is not written yet: nothing plays");
     if (skippable) {
         auto* listener = engine::EventListenerTouchAllAtOnce::create();
         listener->onTouchesBegan = [this](const std::vector<engine::Touch*>&) {

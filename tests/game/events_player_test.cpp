@@ -292,6 +292,32 @@ TEST_F(EventTest, TheQuestOneEndBlowsUpTheBossAndSpeaksTwoSecondsLater) {
     EXPECT_NEAR(wait, 120, 2);
 }
 
+TEST_F(EventTest, TheHologramsMusicFollowsItsFadesAndASkipKeepsItSilent) {
+    auto hologram = [](LayerEvent* layer) { return layer->getChildByTag(27006); };
+    LayerEvent* layer = start(4, true);
+    while (!hologram(layer)) frames(1);
+    EXPECT_NE(layer->getChildByTag(27009), nullptr);  // its light, behind it
+    frames(58);
+    EXPECT_FALSE(zr::Sound::getIns()->isPlaying(zr::ESoundBgm(10)));
+    frames(4);  // the fade-in has ended
+    EXPECT_TRUE(zr::Sound::getIns()->isPlaying(zr::ESoundBgm(10)));
+    ASSERT_LT(runToEnd(60 * 300), 60 * 300);
+    EXPECT_EQ(ends, std::vector<bool>{false});
+    EXPECT_FALSE(zr::Sound::getIns()->isPlaying(zr::ESoundBgm(0)));
+    EXPECT_EQ(layer->getChildByTag(27009), nullptr);
+
+    // Skipped while the hologram fades in: its sequence runs on, but starts no music and no step.
+    ends.clear();
+    layer->removeFromParent();
+    layer = start(4, true);
+    while (!hologram(layer)) frames(1);
+    touch();
+    frames(300);
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_FALSE(zr::Sound::getIns()->isPlaying(zr::ESoundBgm(0)));
+    EXPECT_EQ(layer->getChildByTag(LayerEvent::kTagBalloon), nullptr);
+}
+
 TEST_F(EventTest, TheQuestThreeStartOverlapsItsThreeBalloons) {
     writeTexts({{"serif_q3_s_enemy1_1", "一つ目の言葉がここにあって長く続く"},
                 {"serif_q3_s_enemy1_2", "二つ目の言葉もここにあって長く続く"},
