@@ -26,11 +26,12 @@ fuzz: deps
 	scripts/fuzz-smoke.sh
 
 bench: build
-	cmake --build --preset release -j $(JOBS) --target bench_engine bench_archive bench_stage bench_debug
+	cmake --build --preset release -j $(JOBS) --target bench_engine bench_archive bench_stage bench_debug bench_events
 	./build/release/bench/bench_engine
 	./build/release/bench/bench_archive
 	./build/release/bench/bench_stage
 	./build/release/bench/bench_debug
+	./build/release/bench/bench_events
 
 clean:
 	rm -rf build

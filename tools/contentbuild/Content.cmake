@@ -145,6 +145,10 @@ endforeach()
 
 # ---- Game-data records: content/records/KIND/KIND_noN.xml ------------------------------------------
 file(GLOB_RECURSE record_sources CONFIGURE_DEPENDS ${content_src}/records/*.xml)
+include(${CMAKE_CURRENT_LIST_DIR}/EnemyList.cmake)
+enemy_list_generate(${content_src}/enemies/enemies.txt ${PROJECT_BINARY_DIR}/content-gen generated_records
+  generated_skeletons)
+list(APPEND record_sources ${generated_records})
 foreach(src IN LISTS record_sources)
   get_filename_component(name ${src} NAME_WE)
   set(kind "")
@@ -276,8 +280,9 @@ endif()
 # ---- Skeletons: JSON and atlas copied, the page drawn from its art file -----------------------------
 # content/skeleton/<name>.json, .atlas and .art go to the package folder of their kind (hero_no* -> Character/Hero).
 file(GLOB skeleton_sources CONFIGURE_DEPENDS ${content_src}/skeleton/*.json)
-foreach(src IN LISTS skeleton_sources)
+foreach(src IN LISTS skeleton_sources generated_skeletons)
   get_filename_component(name ${src} NAME_WE)
+  get_filename_component(skeleton_dir ${src} DIRECTORY)
   if(name MATCHES "^hero_no")
     set(folder Character/Hero)
   elseif(name MATCHES "^enemy_no")
@@ -289,17 +294,17 @@ foreach(src IN LISTS skeleton_sources)
   endif()
   foreach(ext json atlas)
     add_custom_command(OUTPUT ${package}/${folder}/${name}.${ext}
-      COMMAND contentbuild copy ${content_src}/skeleton/${name}.${ext} ${package}/${folder}/${name}.${ext}
-      DEPENDS ${content_src}/skeleton/${name}.${ext} contentbuild
+      COMMAND contentbuild copy ${skeleton_dir}/${name}.${ext} ${package}/${folder}/${name}.${ext}
+      DEPENDS ${skeleton_dir}/${name}.${ext} contentbuild
       COMMENT "content: ${folder}/${name}.${ext}" VERBATIM)
     list(APPEND package_outputs ${package}/${folder}/${name}.${ext})
   endforeach()
   # The page's version follows its description (a redrawn PNG need not be byte-identical).
   add_custom_command(OUTPUT ${package}/${folder}/${name}.png ${hashes}/${folder}/${name}.png.hash
-    COMMAND artgen frames ${content_src}/skeleton/${name}.art -o ${package}/${folder} --font ${art_font}
+    COMMAND artgen frames ${skeleton_dir}/${name}.art -o ${package}/${folder} --font ${art_font}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${hashes}/${folder}
-    COMMAND contentbuild hash ${hashes}/${folder}/${name}.png.hash ${content_src}/skeleton/${name}.art ${art_font}
-    DEPENDS ${content_src}/skeleton/${name}.art ${art_font} artgen contentbuild
+    COMMAND contentbuild hash ${hashes}/${folder}/${name}.png.hash ${skeleton_dir}/${name}.art ${art_font}
+    DEPENDS ${skeleton_dir}/${name}.art ${art_font} artgen contentbuild
     COMMENT "content: ${folder}/${name}.png" VERBATIM)
   list(APPEND package_outputs ${package}/${folder}/${name}.png)
 endforeach()

@@ -1,0 +1,145 @@
+// A story scene's frame on the built sample content: three balloons typing (each opens again when it has
+// called back), six staged actors with their skeletons and shadows, and ten emitters. Prints the logic time
+// (actions, updates, particles) and the draw time per frame, apart.
+//
+// Target: logic 1 ms or less per frame.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/TextureContainer.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "game/actors/base/Char.h"
+#include "game/app/LaunchConfig.h"
+#include "game/common/MngSpine.h"
+#include "game/common/Sound.h"
+#include "game/common/Util.h"
+#include "game/data/records/CmUtil.h"
+#include "game/data/save/Playdata.h"
+#include "game/events/LayerBalloon.h"
+#include "game/events/LayerEvent.h"
+#include "host/HostActivity.h"
+#include "host/Settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Opens a balloon at x that opens again each time it has been read, so that typing never stops.
+void keepTalking(zr::LayerEvent* layer, float x, int tag) {
+    const std::vector<std::string> lines = {"The Armada claims every tree,", "and every soul beneath them!",
+                                            "この森はもう我らのものだ。"};
+    zr::LayerBalloon* balloon = zr::LayerBalloon::createLayer(
+        lines, [layer, x, tag] {
+            if (auto* b = dynamic_cast<zr::LayerBalloon*>(layer->getChildByTag(tag)))
+                b->removeLayer([layer, x, tag] { keepTalking(layer, x, tag); }, true);
+        },
+        engine::Vec2(x, 480), 0.5f, zr::EDirection::Down, true, tag);
+    if (balloon) layer->addChild(balloon);
+}
+
+}  // namespace
+
+int main() {
+    const fs::path build = TOLVARN_BUILD_DIR;
+    const fs::path package = build / "cloud" / "Package";
+    if (!fs::is_directory(package)) {
+        std::fprintf(stderr, "build the content first (%s is missing)\n", package.c_str());
+        return 1;
+    }
+    const fs::path scratch = fs::temp_directory_path() / "tolvarn-bench-events";
+    fs::remove_all(scratch);
+    host::Settings settings = host::defaultSettings();
+    settings.dataDir = (scratch / "data").string();
+    settings.assetsDir = (build / "assets").string();
+    settings.headless = true;
+    zr::LaunchConfig& config = zr::LaunchConfig::get();
+    config.hostClassPath = settings.hostClassPath;
+    config.archivePassPhrase = settings.archivePassPhrase;
+    engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
+                                     settings.textureKey[3]);
+    host::HostActivity::install(settings);
+    engine::setLogLevel(engine::LogLevel::Error);
+    {
+        engine::Harness harness;
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setWritablePath((scratch / "data").string());
+        std::vector<std::string> paths;
+        for (const char* dir : {"Character/Hero", "Character/Enemy", "Item/Weapon", "Item/Armor", "Particle", "UI/Cm",
+                                "Language/en.lproj", "Sound/BGM", "Sound/SE"})
+            paths.push_back((package / dir).string() + "/");
+        for (const char* dir : {"Font", "Local/Particle"}) paths.push_back((build / "assets" / dir).string() + "/");
+        files->setSearchPaths(paths);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_cm.plist", "ui_cm.pvr.ccz");
+        zr::Playdata::getIns();
+
+        engine::Scene* scene = engine::Scene::create();
+        harness.run(scene);
+        zr::LayerEvent* layer = zr::LayerEvent::createLayer(zr::ESeqLayerEvent(0), nullptr, false);
+        scene->addChild(layer, 100);
+        harness.step();
+
+        layer->standHero(1);
+        layer->downBoss(110);
+        const unsigned enemies[] = {30, 50, 51, 130};
+        for (int i = 0; i < 4; ++i) {
+            zr::SDataEnemy record;
+            zr::CmUtil::getIns()->getDataEnemy(enemies[i], record);
+            if (zr::Char* c = zr::Char::createChar(record, "enemy_no" + std::to_string(enemies[i]), {}, {})) {
+                c->setPosition(engine::Vec2(450.0f + 100.0f * static_cast<float>(i), 150));
+                c->setDirection(zr::EDirection::Left);
+                c->walk();
+                layer->addChild(c);
+            }
+        }
+        for (int i = 0; i < 10; ++i) {
+            const char* file = i % 2 ? "ps_hologram.plist" : "ps_black_hole_advent.plist";
+            if (engine::ParticleSystem* ps = engine::ParticleSystem::create(file)) {
+                ps->setDuration(-1);
+                ps->setPosition(engine::Vec2(100.0f + 100.0f * static_cast<float>(i), 300));
+                layer->addChild(ps);
+            }
+        }
+        keepTalking(layer, 250, 27012);
+        keepTalking(layer, 600, 27013);
+        keepTalking(layer, 900, 27014);
+        harness.step(120);  // every emitter fills up and the balloons are typing
+
+        engine::Director* director = engine::Director::getInstance();
+        const int frames = 1200;
+        double logicMs = 0, drawMs = 0;
+        for (int i = 0; i < frames; ++i) {
+            const auto a = std::chrono::steady_clock::now();
+            director->mainLoop(false);
+            const auto b = std::chrono::steady_clock::now();
+            director->drawScene(false);
+            const auto c = std::chrono::steady_clock::now();
+            logicMs += std::chrono::duration<double, std::milli>(b - a).count();
+            drawMs += std::chrono::duration<double, std::milli>(c - b).count();
+        }
+        std::printf("%-44s %12s %12s %12s\n", "story scene", "logic ms", "draw ms", "frame ms");
+        std::printf("%-44s %12.3f %12.3f %12.3f\n", "3 typing balloons, 6 actors, 10 emitters", logicMs / frames,
+                    drawMs / frames, (logicMs + drawMs) / frames);
+        std::printf("goal: logic 1 ms or less per frame: %s\n", logicMs / frames <= 1.0 ? "met" : "NOT met");
+        layer->removeFromParent();
+        harness.step();
+        zr::CmUtil::destroyIns();
+        zr::Playdata::destroyIns();
+        zr::Sound::destroyIns();
+        zrutil::Util::destroyIns();
+        mng_spine::MngSpine::destroyIns();
+    }
+    host::HostActivity::uninstall();
+    fs::remove_all(scratch);
+    return 0;
+}
