@@ -306,6 +306,24 @@ TEST_F(HeroTest, ActingCallsBackInTheSecondUpdateAndEndsAfter182More) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(HeroTest, DefeatSqueezesTheHeroIntoABlackHoleThatFollowsIt) {
+    MyHero* hero = addHero();
+    EXPECT_FALSE(hero->getRunDeath());
+    hero->forceDeath();
+    frames(1);
+    engine::Node* hole = scene->getChildByTag(Hero::kTagDefeat);
+    ASSERT_NE(hole, nullptr) << "the defeat particle beside the hero";
+    hero->setPositionX(320);
+    frames(1);
+    EXPECT_EQ(hole->getPosition(), engine::Vec2(320, Hero::kGroundY + hero->getContentSize().height / 2)) << "it follows the hero";
+    seconds(1.0f);
+    EXPECT_FLOAT_EQ(hero->getScaleX(), 0.0f);
+    EXPECT_FLOAT_EQ(hero->getScaleY(), 1.0f);
+    int holes = 0;
+    for (engine::Node* child : scene->getChildren()) holes += child->getTag() == Hero::kTagDefeat;
+    EXPECT_EQ(holes, 1) << "played once";
+}
+
 TEST_F(HeroTest, EquipmentParametersOfTheSets) {
     // Part 5: reticle 30 and rate 2.0; part 6: reticle 90 (over the cap with the weapon's 20).
     packRecord("parts_no5", R"(<root no="5"><item><rate hp="1" atk="1" def="1" en="1"/></item><parts element="0"><status reticle="30" heal="3"/>)"
