@@ -153,6 +153,14 @@ TEST_F(HeroTest, ShotReloadByFrameAndAWeaponSetWithoutRapid) {
     EXPECT_FALSE(hero->attack(0, nullptr, 0.0f)) << "still reloading after 29 frames";
     frames(2);
     EXPECT_TRUE(hero->attack(0, nullptr, 0.0f)) << "ready after 0.5 s";
+    EXPECT_EQ(hero->getShotRapidNum(), 3u);
+    EXPECT_FLOAT_EQ(hero->getShotRapidInterval(), 0.1f);
+    hero->setCharge(2.0f);
+    EXPECT_EQ(hero->getChargeTime(1), 30);
+    EXPECT_EQ(hero->getChargeTime(2), 60);
+    EXPECT_EQ(hero->getChargeTime(3), 5000) << "any other level: 10000 over the charge factor";
+    hero->setCharge(0.0f);
+    EXPECT_EQ(hero->getChargeTime(1), 2147483647) << "without a charge factor it never charges, not an undefined value";
 
     packWeapon(2, 0.5f, 0, 1);
     zr::SPlaydataHero block = save();
@@ -209,8 +217,12 @@ TEST_F(HeroTest, AStrikeFromAJumpDivesToTheFightStance) {
 }
 
 TEST_F(HeroTest, GuardCutsDamageAndAJumpLeavesIt) {
+    engine::FileUtils::getInstance()->addSearchPath(std::string(TOLVARN_ASSETS_DIR) + "/../cloud/Package/Sound/SE");
     MyHero* hero = addHero();
     ASSERT_TRUE(hero->guard());
+    const unsigned barrierSound = zr::Sound::getIns()->getSeId(static_cast<zr::ESoundSe>(21));
+    ASSERT_NE(barrierSound, 0u);
+    EXPECT_TRUE(engine::AudioEngine::getInstance()->isEffectPlaying(barrierSound)) << "the barrier's sound, effect 21";
     auto* barrier = dynamic_cast<engine::ParticleSystem*>(hero->getChildByTag(Hero::kTagGuard));
     ASSERT_NE(barrier, nullptr);
     EXPECT_FALSE(hero->guard()) << "guarding already";
@@ -222,6 +234,7 @@ TEST_F(HeroTest, GuardCutsDamageAndAJumpLeavesIt) {
 
     ASSERT_TRUE(hero->jump(1.0f));
     EXPECT_EQ(hero->getChildByTag(Hero::kTagGuard), nullptr) << "the jump removes the barrier";
+    EXPECT_FALSE(engine::AudioEngine::getInstance()->isEffectPlaying(barrierSound)) << "and stops effect 21, not player 21";
     EXPECT_EQ(hero->getState(), EHeroState::JumpStand);
     frames(21);
     EXPECT_NEAR(hero->getPositionY(), Hero::kGroundY + 300, 5) << "300 points high at the middle";
