@@ -94,6 +94,11 @@ TEST_F(EnemyTest, EachStateAllowsItsOwnCommands) {
     EXPECT_FLOAT_EQ(still->getAttackCyc(), 2.5f) << "from the record";
     EXPECT_EQ(still->getAttackRange(), 300);
     EXPECT_EQ(still->getEnemyIndex(), -1);
+    still->getData().boss.cyc = 4.0f;
+    zr::CmUtil::getIns()->setEnemyAttack(still);
+    EXPECT_FLOAT_EQ(still->getBossAttackCyc(), 4.0f) << "the drawn timing without spread is the record's";
+    EXPECT_EQ(still->getAttackRange(), 300);
+    zr::CmUtil::getIns()->setEnemyAttack(nullptr);
 }
 
 TEST_F(EnemyTest, GuardPlacesOneMirroredBarrierThatTheNextMotionRemoves) {
