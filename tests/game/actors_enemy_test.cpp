@@ -150,6 +150,18 @@ TEST_F(EnemyTest, JumpFloatingAndFallByTime) {
     EXPECT_EQ(high->getPositionY(), 150) << "490 points in 1.0 s";
 }
 
+TEST_F(EnemyTest, ABodyBlowGoesToItsTargetAndBack) {
+    Enemy* enemy = place(Enemy::createEnemy(record()));
+    ASSERT_TRUE(enemy->bodyblow(0.5f, engine::Vec2(400, 150)));
+    EXPECT_EQ(enemy->getState(), Enemy::kBodyBlow);
+    EXPECT_NE(enemy->getChildByTag(zr::Char::kTagBodyBlow), nullptr) << "its particle in front";
+    seconds(0.5f);
+    EXPECT_NEAR(enemy->getPositionX(), 400, 8) << "at the target";
+    seconds(0.5f);
+    EXPECT_EQ(enemy->getPosition(), engine::Vec2(800, 150)) << "back where it started";
+    EXPECT_EQ(enemy->getState(), Enemy::kIdle);
+}
+
 TEST_F(EnemyTest, IdleWhileFloatingKeepsTheEnemyFloating) {
     auto* enemy = place(engine::makeAutoreleased<StatedEnemy>(record()));
     ASSERT_TRUE(enemy->floating(1.0f));

@@ -20,6 +20,8 @@
 #include "game/actors/items/Tool.h"
 #include "game/actors/items/Weapon.h"
 #include "game/actors/objects/Building.h"
+#include "game/actors/objects/Figurine.h"
+#include "game/actors/objects/Grass.h"
 #include "game/actors/objects/Tree.h"
 #include "host/DefaultSecrets.h"
 #include "tests/game/ActorsTestSupport.h"
@@ -106,6 +108,36 @@ TEST_F(ObjItemTest, AnObjectStandsUntilItsOneReaction) {
     EXPECT_EQ(sucked->getPosition(), engine::Vec2(700, 400));
     EXPECT_FLOAT_EQ(sucked->getScaleX(), 0.0f);
     EXPECT_EQ(sucked->getAnchorPoint(), anchor) << "its remembered anchor back";
+}
+
+TEST_F(ObjItemTest, TreesGrassAndFigurinesLeaveOnceAndGetTheirAnchorBack) {
+    using Make = std::function<zr::Obj*(uint32_t)>;
+    const Make kinds[] = {
+        [](uint32_t no) -> zr::Obj* { return zr::Tree::createTree(objRecord(no)); },
+        [](uint32_t no) -> zr::Obj* { return zr::Grass::createGrass(objRecord(no)); },
+        [](uint32_t no) -> zr::Obj* { return zr::Figurine::createFigurine(objRecord(no)); },
+    };
+    uint32_t no = 1;
+    for (const Make& make : kinds) {
+        for (bool blow : {true, false}) {
+            zr::Obj* obj = place(make(no));
+            const engine::Vec2 anchor = obj->getAnchorPoint();
+            int calls = 0;
+            const auto done = [&calls] { ++calls; };
+            ASSERT_TRUE(blow ? obj->blowoff(done) : obj->flyaway(done)) << no;
+            EXPECT_FALSE(obj->flyaway(done)) << "a second reaction is ignored";
+            seconds(0.3f);
+            EXPECT_EQ(obj->getAnchorPoint(), engine::Vec2(0.5f, 0.5f)) << "turning around its middle";
+            seconds(1.8f);
+            EXPECT_EQ(calls, 1) << no << (blow ? " blown off" : " flown away");
+            EXPECT_EQ(obj->getAnchorPoint(), anchor);
+            if (!blow) {
+                EXPECT_FLOAT_EQ(obj->getScaleX(), 0.0f) << "a flyaway shrinks to nothing";
+            }
+            obj->removeFromParent();
+        }
+        ++no;
+    }
 }
 
 TEST_F(ObjItemTest, ABuildingCollapsesIntoSmokeWhateverTheReaction) {
