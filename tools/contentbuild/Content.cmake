@@ -169,7 +169,8 @@ foreach(src IN LISTS record_sources)
 endforeach()
 
 # ---- Sprite sheets: content/art/UI/FOLDER/ui_NAME.art -----------------------------------------------
-file(GLOB_RECURSE sheet_sources CONFIGURE_DEPENDS ${content_src}/art/UI/*.art)
+# The item sheets: content/art/Item/FOLDER/NAME.art -> Package/Item/FOLDER/NAME.plist.
+file(GLOB_RECURSE sheet_sources CONFIGURE_DEPENDS ${content_src}/art/UI/*.art ${content_src}/art/Item/*.art)
 foreach(src IN LISTS sheet_sources)
   file(RELATIVE_PATH rel_art ${content_src}/art ${src})
   get_filename_component(dir ${rel_art} DIRECTORY)
@@ -308,6 +309,48 @@ foreach(src IN LISTS skeleton_sources generated_skeletons)
     COMMENT "content: ${folder}/${name}.png" VERBATIM)
   list(APPEND package_outputs ${package}/${folder}/${name}.png)
 endforeach()
+
+# ---- Stamped skeletons: one "body" line of content/skeleton/bodies.txt each -----------------------------
+# The skeleton maker writes the JSON, atlas and page art into the build tree; they then go the way of the
+# hand-written ones. A new line reconfigures (the list is a configure dependency).
+set(body_list ${content_src}/skeleton/bodies.txt)
+if(EXISTS ${body_list})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${body_list})
+  set(stamped ${PROJECT_BINARY_DIR}/skeleton-stamped)
+  file(STRINGS ${body_list} body_lines REGEX "^body ")
+  foreach(line IN LISTS body_lines)
+    string(REGEX REPLACE "^body +([^ ]+) .*" "\\1" name "${line}")
+    if(name MATCHES "^hero_no")
+      set(folder Character/Hero)
+    elseif(name MATCHES "^enemy_no")
+      set(folder Character/Enemy)
+    elseif(name MATCHES "^obj_no")
+      set(folder Character/Obj)
+    else()
+      set(folder Item/Option)
+    endif()
+    add_custom_command(OUTPUT ${stamped}/${name}.json ${stamped}/${name}.atlas ${stamped}/${name}.art
+      COMMAND skelmaker ${body_list} ${name} ${stamped}
+      DEPENDS ${body_list} skelmaker
+      COMMENT "content: stamping ${name}" VERBATIM)
+    foreach(ext json atlas)
+      add_custom_command(OUTPUT ${package}/${folder}/${name}.${ext} ${hashes}/${folder}/${name}.${ext}.hash
+        COMMAND contentbuild copy ${stamped}/${name}.${ext} ${package}/${folder}/${name}.${ext}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${hashes}/${folder}
+        COMMAND contentbuild hash ${hashes}/${folder}/${name}.${ext}.hash ${stamped}/${name}.${ext}
+        DEPENDS ${stamped}/${name}.${ext} contentbuild
+        COMMENT "content: ${folder}/${name}.${ext}" VERBATIM)
+      list(APPEND package_outputs ${package}/${folder}/${name}.${ext})
+    endforeach()
+    add_custom_command(OUTPUT ${package}/${folder}/${name}.png ${hashes}/${folder}/${name}.png.hash
+      COMMAND artgen frames ${stamped}/${name}.art -o ${package}/${folder} --font ${art_font}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${hashes}/${folder}
+      COMMAND contentbuild hash ${hashes}/${folder}/${name}.png.hash ${stamped}/${name}.art ${art_font}
+      DEPENDS ${stamped}/${name}.art ${art_font} artgen contentbuild
+      COMMENT "content: ${folder}/${name}.png" VERBATIM)
+    list(APPEND package_outputs ${package}/${folder}/${name}.png)
+  endforeach()
+endif()
 
 # ---- Download manifests ----------------------------------------------------------------------------
 file(GLOB manifest_sources CONFIGURE_DEPENDS ${content_src}/download/*.xml)

@@ -52,6 +52,7 @@ namespace zr {
 
 class Char;
 class Enemy;
+class Hero;
 class Skill;
 enum class EStatus : uint32_t;
 
@@ -369,6 +370,33 @@ public:
     std::string getName(EActing acting);
     /// The display name of a special skill (empty for none and for the black bomb).
     std::string getName(ESpSkill skill);
+
+    // ---- Hero equipment parameters (actors/heroes/CmUtilHeroParam.cpp) ---------------------------
+
+    /// Aim steadiness 0..1 of the hero's main (or sub) weapon set; 0 for a null hero.
+    float getReticle(Hero* hero, bool sub);
+    /// Rapid factor of the weapon set (no upper limit); 0 for a null hero.
+    float getRapid(Hero* hero, bool sub);
+    /// Charge-speed factor of the weapon set (no upper limit); 0 for a null hero.
+    float getCharge(Hero* hero, bool sub);
+    /// Accuracy 0..1 of the weapon set; 0 for a null hero.
+    float getAccuracy(Hero* hero, bool sub);
+    /// Heal value of the armour set; 0 for a null hero.
+    uint32_t getHeal(Hero* hero, bool sub);
+    /// Share of damage the guard keeps away, 0..1, of the armour set; 0 for a null hero.
+    float getBarier(Hero* hero, bool sub);
+    /// Dash factor of the armour set (at least 0); 0 for a null hero.
+    float getDash(Hero* hero, bool sub);
+    /// Pickup-collect factor of the armour set (at least 0); 0 for a null hero.
+    float getCollect(Hero* hero, bool sub);
+    /// A vertical aim scatter drawn within the hero's unsteadiness (0 for a steady aim or a null hero).
+    float getReticlePosY(Hero* hero);
+    /// A spread factor around 1.0 drawn from the hero's reticle and bias (1.0 for a null hero).
+    float getReticleRand(Hero* hero, float bias);
+    /// The vertical aim of a shot from b toward a, with the scatter (x is always 0).
+    engine::Vec2 getShotPos(Hero* hero, const engine::Vec2& a, const engine::Vec2& b);
+    /// Fits the saved parts lists of the chosen sets to the hero (status is not recomputed).
+    void updateParts(Hero* hero, bool weaponSub, bool armorSub);
 
     // ---- Element judgement and enemy attack timing (actors/base/CmUtilElementJudg.cpp) -----------
 
