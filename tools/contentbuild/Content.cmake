@@ -146,8 +146,7 @@ endforeach()
 # ---- Game-data records: content/records/KIND/KIND_noN.xml ------------------------------------------
 file(GLOB_RECURSE record_sources CONFIGURE_DEPENDS ${content_src}/records/*.xml)
 include(${CMAKE_CURRENT_LIST_DIR}/EnemyList.cmake)
-enemy_list_generate(${content_src}/enemies/enemies.txt ${PROJECT_BINARY_DIR}/content-gen generated_records
-  generated_skeletons)
+enemy_list_generate(${content_src}/enemies/enemies.txt ${PROJECT_BINARY_DIR}/content-gen generated_records)
 list(APPEND record_sources ${generated_records})
 foreach(src IN LISTS record_sources)
   get_filename_component(name ${src} NAME_WE)
@@ -281,7 +280,7 @@ endif()
 # ---- Skeletons: JSON and atlas copied, the page drawn from its art file -----------------------------
 # content/skeleton/<name>.json, .atlas and .art go to the package folder of their kind (hero_no* -> Character/Hero).
 file(GLOB skeleton_sources CONFIGURE_DEPENDS ${content_src}/skeleton/*.json)
-foreach(src IN LISTS skeleton_sources generated_skeletons)
+foreach(src IN LISTS skeleton_sources)
   get_filename_component(name ${src} NAME_WE)
   get_filename_component(skeleton_dir ${src} DIRECTORY)
   if(name MATCHES "^hero_no")

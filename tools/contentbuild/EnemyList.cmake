@@ -1,12 +1,12 @@
-# The sample enemies that differ only in size, colour and a few numbers are written from one line each of
-# content/enemies/enemies.txt: their record, their skeleton (a body bone with idle, walk and down) and the
-# art of its page. The files are made at configure time under the build tree and only rewritten when their
-# text changes, so the usual record and skeleton rules pick them up like hand-written sources.
+# The sample enemies that differ only in a few numbers get their records from one line each of
+# content/enemies/enemies.txt (their skeletons are stamped from content/skeleton/bodies.txt). The records
+# are written at configure time under the build tree and only rewritten when their text changes, so the
+# usual record rule picks them up like hand-written sources.
 #
-#   enemy NO WIDTH HEIGHT FILL HP ATK DEF BOSS_X BOSS_SCALE NAME_KEY   # comment (after a blank)
+#   enemy NO WIDTH HEIGHT HP ATK DEF BOSS_X BOSS_SCALE NAME_KEY   # comment (after a blank)
 #
-# The number's caption is drawn on the body. They carry the sample weapon and armour 2: without equipment
-# records a character has no status and would die as soon as it is staged.
+# WIDTH and HEIGHT are the hit box. They carry the sample weapon and armour 2: without equipment records a
+# character has no status and would die as soon as it is staged.
 
 # Writes text to path unless the file already holds exactly that text.
 function(enemy_list_write path text)
@@ -19,35 +19,31 @@ function(enemy_list_write path text)
   file(WRITE ${path} "${text}")
 endfunction()
 
-# Reads list_file and writes the generated sources into out_dir/records/enemy and out_dir/skeleton; sets
-# out_records and out_skeletons to the record files and the skeleton .json files written.
-function(enemy_list_generate list_file out_dir out_records out_skeletons)
+# Reads list_file and writes the generated records into out_dir/records/enemy; sets out_records to the
+# record files written.
+function(enemy_list_generate list_file out_dir out_records)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
   file(STRINGS ${list_file} lines REGEX "^enemy ")
-  file(MAKE_DIRECTORY ${out_dir}/records/enemy ${out_dir}/skeleton)
+  file(MAKE_DIRECTORY ${out_dir}/records/enemy)
   set(records)
-  set(skeletons)
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "[ \t]+#[ \t].*$" "" line "${line}")  # "# " starts a comment; "#rrggbb" is a colour
     string(STRIP "${line}" line)
     string(REGEX REPLACE "[ \t]+" ";" words "${line}")
     list(LENGTH words count)
-    if(NOT count EQUAL 11)
-      message(FATAL_ERROR "content: ${list_file}: a line needs 11 words: ${line}")
+    if(NOT count EQUAL 10)
+      message(FATAL_ERROR "content: ${list_file}: a line needs 10 words: ${line}")
     endif()
     list(GET words 1 no)
     list(GET words 2 w)
     list(GET words 3 h)
-    list(GET words 4 fill)
-    list(GET words 5 hp)
-    list(GET words 6 atk)
-    list(GET words 7 def)
-    list(GET words 8 boss_x)
-    list(GET words 9 boss_scale)
-    list(GET words 10 name_key)
+    list(GET words 4 hp)
+    list(GET words 5 atk)
+    list(GET words 6 def)
+    list(GET words 7 boss_x)
+    list(GET words 8 boss_scale)
+    list(GET words 9 name_key)
     set(name enemy_no${no})
-    math(EXPR half "${h} / 2")
-    math(EXPR lie "${h} / 2 - 10")
 
     enemy_list_write(${out_dir}/records/enemy/${name}.xml
 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
@@ -69,45 +65,7 @@ function(enemy_list_generate list_file out_dir out_records out_skeletons)
   </enemy>
 </root>
 ")
-    enemy_list_write(${out_dir}/skeleton/${name}.json
-"{
-  \"skeleton\": { \"spine\": \"3.6.53\", \"width\": ${w}, \"height\": ${h} },
-  \"bones\": [ { \"name\": \"root\" }, { \"name\": \"body\", \"parent\": \"root\", \"y\": ${half} } ],
-  \"slots\": [ { \"name\": \"body\", \"bone\": \"body\", \"attachment\": \"body\" } ],
-  \"skins\": { \"default\": { \"body\": { \"body\": { \"width\": ${w}, \"height\": ${h} } } } },
-  \"animations\": {
-    \"idle\": { \"bones\": { \"body\": { \"scale\": [
-      { \"time\": 0, \"x\": 1, \"y\": 1 }, { \"time\": 0.7, \"x\": 1.03, \"y\": 0.97 }, { \"time\": 1.4, \"x\": 1, \"y\": 1 } ] } } },
-    \"walk\": { \"bones\": { \"body\": { \"translate\": [
-      { \"time\": 0, \"y\": 0 }, { \"time\": 0.25, \"y\": 6 }, { \"time\": 0.5, \"y\": 0 } ] } } },
-    \"down\": { \"bones\": { \"body\": {
-      \"rotate\": [ { \"time\": 0, \"angle\": 90 }, { \"time\": 1, \"angle\": 90 } ],
-      \"translate\": [ { \"time\": 0, \"y\": -${lie} }, { \"time\": 1, \"y\": -${lie} } ] } } }
-  }
-}
-")
-    enemy_list_write(${out_dir}/skeleton/${name}.atlas
-"${name}.png
-size: ${w},${h}
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-body
-  rotate: false
-  xy: 0, 0
-  size: ${w}, ${h}
-  orig: ${w}, ${h}
-  offset: 0, 0
-  index: -1
-")
-    enemy_list_write(${out_dir}/skeleton/${name}.art
-"# Written from content/enemies/enemies.txt.
-frame ${name}.png ${w} ${h} rect fill=#00000000
-part 0 0 ${w} ${h} button fill=${fill} border=#ffffff border_width=4 radius=18 caption=E${no} caption_size=24
-")
     list(APPEND records ${out_dir}/records/enemy/${name}.xml)
-    list(APPEND skeletons ${out_dir}/skeleton/${name}.json)
   endforeach()
   set(${out_records} ${records} PARENT_SCOPE)
-  set(${out_skeletons} ${skeletons} PARENT_SCOPE)
 endfunction()
