@@ -92,6 +92,12 @@ bool applyKey(FrameSpec& f, const std::string& key, const std::string& value, st
     if (key == "border_width") return number(f.borderWidth, 0, 64);
     if (key == "radius") return number(f.radius, 0, 2048);
     if (key == "caption_size") return number(f.captionSize, 4, 512);
+    if (key == "caption_mirror") {
+        int mirrored = 0;
+        if (!number(mirrored, 0, 1)) return false;
+        f.captionMirrored = mirrored == 1;
+        return true;
+    }
     if (key == "caption") {
         f.caption = value;
         return true;

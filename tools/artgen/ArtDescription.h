@@ -10,7 +10,8 @@
 // skeleton's atlas page) can hold several pictures.
 //
 // Shapes: rect, window, button, bar, icon, circle, glow. Keys: fill, fill2 (bottom colour of a
-// vertical gradient), border, border_width, radius, caption, caption_color, caption_size. Colours are
+// vertical gradient), border, border_width, radius, caption, caption_color, caption_size, caption_mirror
+// (0 or 1). Colours are
 // #rrggbb or #rrggbbaa; a value with blanks is written in double quotes ("Stop").
 
 #include <cstdint>
@@ -42,6 +43,7 @@ struct FrameSpec {
     std::string caption;               ///< UTF-8 text drawn centred
     Rgba captionColor{255, 255, 255, 255};
     int captionSize = 0;               ///< points; 0: fits the frame's height
+    bool captionMirrored = false;      ///< drawn mirrored, for bodies the game shows flipped
     int line = 0;                      ///< the line of the description, for messages
     int x = 0, y = 0;                  ///< a part's top-left corner in its frame
     std::vector<FrameSpec> parts;      ///< pictures drawn over this frame, in order

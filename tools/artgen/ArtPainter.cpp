@@ -167,6 +167,12 @@ sheetpack::Image paintFrame(const FrameSpec& f, FontFile& font, std::string& err
         const int size = f.captionSize > 0 ? f.captionSize : autoCaptionSize(f);
         auto text = font.render(f.caption, size, error);
         if (!text) return img;
+        if (f.captionMirrored) {
+            for (int row = 0; row < text->height; ++row) {
+                uint8_t* line = &text->rgba[size_t(row) * text->width * 4];
+                for (int a = 0, b = text->width - 1; a < b; ++a, --b) std::swap_ranges(line + a * 4, line + a * 4 + 4, line + b * 4);
+            }
+        }
         const int x = (f.width - text->width) / 2, y = (f.height - text->height) / 2;
         blendOver(img, *text, x + 2, y + 2, Rgba{0, 0, 0, 150});  // a drop shadow keeps light captions legible
         blendOver(img, *text, x, y, f.captionColor);

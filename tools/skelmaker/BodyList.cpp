@@ -207,7 +207,9 @@ std::string makeArt(const Body& b) {
     p << "# The page of " << b.file << ", stamped by the skeleton maker.\n";
     p << "frame " << b.file << ".png " << pageWidth(b) << " " << pageHeight(b) << " rect fill=#00000000\n";
     p << "part 0 0 " << b.width << " " << b.height << " button fill=" << b.colour << " border=#ffffff border_width=3 radius="
-      << std::min(b.width, b.height) / 5 << " caption=" << b.caption << " caption_size=" << captionSize << "\n";
+      << std::min(b.width, b.height) / 5 << " caption=" << b.caption << " caption_size=" << captionSize
+      // Enemies face left, which the game draws as a mirrored body: a mirrored caption reads right there.
+      << (b.kind == "enemy" ? " caption_mirror=1" : "") << "\n";
     int x = b.width;
     for (size_t i = 0; i < b.weapons.size(); ++i) {
         p << "part " << x << " 0 " << kWeaponW << " " << kWeaponH << " bar fill=#9aa4b0 border=#ffffff border_width=2\n";
