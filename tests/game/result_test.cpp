@@ -4,6 +4,10 @@
 
 #include "StageTestSupport.h"
 
+#include "engine/media/TextureContainer.h"
+#include "game/common/LocalizationTable.h"
+#include "host/DefaultSecrets.h"
+
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -432,6 +436,44 @@ TEST_F(Result, OkEmptiesTheCachesWhileTheBattleStillHoldsItsNodesAndReturnsToThe
     EXPECT_NE(runningLayer<zr::SceneStage>(), nullptr);
     EXPECT_EQ(playdata->getQuestClear(1), 1u);
     EXPECT_EQ(playdata->getQuestScore(1), 100u);
+}
+
+// ---- A look at the finished screen on the built sample content ----------------------------------------
+
+TEST_F(Result, ScreenshotOfTheFinishedScreen) {
+    const fs::path assets = TOLVARN_ASSETS_DIR;
+    ASSERT_TRUE(fs::exists(assets / "Local/UI/Utility/ui_utility.plist")) << "build the content first";
+    engine::SpriteFrameCache::destroyInstance();  // the plain frames give way to the sheet
+    const auto& key = host::kDefaultTextureKey;
+    engine::TextureContainer::setKey(key[0], key[1], key[2], key[3]);
+    engine::FileUtils::getInstance()->addSearchPath((assets / "Local/UI/Utility").string());
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_utility.plist"));
+    zrutil::Util::getIns()->localized.clear();
+    zrutil::parseLocalizedTable(readText(fs::path(TOLVARN_SOURCE_DIR) / "content/language/en.lproj/Localizable.strings"),
+                                zrutil::Util::getIns()->localized);
+    publish("Item/Weapon/weapon_no7.atc", archive("<root no=\"7\"><cm name=\"w\" summary=\"s\"/></root>"), 20, 1);
+    zr::SDataWeapon w;
+    w.no = 7;
+    w.name = "word_gold";
+    mng->gotItemList.pushBack(zr::Weapon::createWeapon(w, false));
+    mng->scoreCnt = 1234;
+    mng->chainMaxCnt = 9;
+    mng->goldCnt = 320;
+    mng->endTime = mng->startTime + 58000;
+    mng->hpMinRate = 0.85f;
+    mng->missedCnt = 2;
+    mng->wildCnt = 0;
+    mng->destoryCnt = 0;
+    zr::SceneResult* r = show();
+    ASSERT_NE(r, nullptr);
+    harness->tap(Vec2(500, 300));
+    ASSERT_GE(until([&] { return okShown(r); }), 0);
+    harness->step(60);
+    EXPECT_GT(playdata->getPdata().hero.level, 1u) << "the score carried the hero up a level";
+    harness->step(1, true);
+    EXPECT_TRUE(harness->screenshot(TOLVARN_TEST_OUTPUT_DIR "/result_screen.png"));
+    const engine::Color4B bar = harness->pixel(210, 40);
+    EXPECT_GT(bar.r, 120) << "the red level bar";
 }
 
 }  // namespace

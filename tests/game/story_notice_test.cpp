@@ -3,6 +3,10 @@
 
 #include "StageTestSupport.h"
 
+#include "engine/media/TextureContainer.h"
+#include "game/common/LocalizationTable.h"
+#include "host/DefaultSecrets.h"
+
 #include <optional>
 
 #include "engine/scene/Sprite.h"
@@ -289,6 +293,28 @@ TEST_F(Story, APageNumberOutsideTheStoryShowsTheNearestPage) {
     ASSERT_NE(story, nullptr);
     EXPECT_EQ(story->page, 2);
     EXPECT_EQ(story->seq, 3);
+}
+
+TEST_F(Story, ScreenshotOfTheLastPageOnTheSampleContent) {
+    const fs::path assets = TOLVARN_ASSETS_DIR;
+    const fs::path package = assets.parent_path() / "cloud" / "Package";
+    ASSERT_TRUE(fs::exists(package / "UI/Story/ui_story.plist")) << "build the content first";
+    const auto& key = host::kDefaultTextureKey;
+    engine::TextureContainer::setKey(key[0], key[1], key[2], key[3]);
+    for (const fs::path& dir : {package / "UI/Story", package / "Particle", assets / "Font", assets / "Local/Particle"})
+        engine::FileUtils::getInstance()->addSearchPath(dir.string());
+    zrutil::Util::getIns()->localized.clear();
+    zrutil::parseLocalizedTable(readText(fs::path(TOLVARN_SOURCE_DIR) / "content/language/en.lproj/Localizable.strings"),
+                                zrutil::Util::getIns()->localized);
+    zr::SceneStory* story = showPage(2);
+    ASSERT_NE(story, nullptr);
+    // Into the first blue line: the hero has faded in and the caption stands at full strength.
+    harness->step(60 * (2 + 7 + 3) + 90);
+    ASSERT_NE(story->getChildByTag(zr::SceneStory::kTagHero), nullptr);
+    harness->step(1, true);
+    EXPECT_TRUE(harness->screenshot(TOLVARN_TEST_OUTPUT_DIR "/story_page2.png"));
+    const engine::Color4B hero = harness->pixel(518, 299);
+    EXPECT_GT(hero.b, hero.r) << "the blue hero in the middle of the page";
 }
 
 }  // namespace
