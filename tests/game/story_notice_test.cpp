@@ -288,6 +288,31 @@ TEST_F(Story, TheLastTapOpensQuestOneUnlessDestroyedAndReturnsToTheMap) {
     }
 }
 
+TEST_F(Notices, ANewSaveIsGreetedThenPlaysTheStoryAndComesBackToQuestOne) {
+    playdata->setQuestState(1, zr::EQuestState::Disable);
+    zr::SceneStage* map = showMap();
+    ASSERT_EQ(shown(map), std::optional<std::string>("text_1st_stage_start"));
+    window(map)->yesnoCb(true);
+    harness->step(45);
+    EXPECT_FALSE(shown(map)) << "the quest hint waits for the story";
+    map->onStoryAnswer(true, 0);
+    for (int32_t page = 0; page < 3; ++page) {
+        harness->step(70);  // the move-in, then the page turns
+        auto* story = runningLayer<zr::SceneStory>();
+        ASSERT_NE(story, nullptr) << page;
+        ASSERT_EQ(story->page, page);
+        for (int guard = 0; guard < 4000 && !story->tapEnabled; ++guard) harness->step();
+        ASSERT_TRUE(story->tapEnabled) << page;
+        harness->tap(Vec2(568, 320));
+    }
+    harness->step(70);
+    map = runningLayer<zr::SceneStage>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(playdata->getQuestState(1), 1u);
+    EXPECT_EQ(shown(map), std::optional<std::string>("text_quest1_start"));
+    EXPECT_FALSE(engine::Director::getInstance()->isDepthTest());
+}
+
 TEST_F(Story, APageNumberOutsideTheStoryShowsTheNearestPage) {
     zr::SceneStory* story = showPage(7);
     ASSERT_NE(story, nullptr);

@@ -5,6 +5,7 @@
 // returns to the stage map on OK. The battle manager still lives here and is its only source of figures.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/math/Vec2.h"
