@@ -4,6 +4,9 @@
 
 #include "StageTestSupport.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/media/TextureContainer.h"
 #include "game/common/LocalizationTable.h"
 #include "host/DefaultSecrets.h"
@@ -161,11 +164,20 @@ protected:
         harness->step(2);
         return runningLayer<zr::SceneResult>();
     }
-    // Steps until cond holds (at most limit frames); the frames it took, or -1.
+    // Steps until cond holds (at most limit frames); the frames it took, or -1. Frames spent on a download
+    // give the cloud's threads a moment and are not counted, for at most 20 s.
     int until(const std::function<bool()>& cond, int limit = 6000) {
-        for (int frame = 0; frame < limit; ++frame) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int frame = 0; frame < limit;) {
             if (cond()) return frame;
             harness->step();
+            auto* r = runningLayer<zr::SceneResult>();
+            if (r && r->layerZ2->getChildByTag(zr::SceneStage::kTagLoading) &&
+                std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            } else {
+                ++frame;
+            }
         }
         return -1;
     }
