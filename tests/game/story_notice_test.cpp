@@ -331,8 +331,15 @@ TEST_F(Story, ScreenshotOfTheLastPageOnTheSampleContent) {
     zrutil::Util::getIns()->localized.clear();
     zrutil::parseLocalizedTable(readText(fs::path(TOLVARN_SOURCE_DIR) / "content/language/en.lproj/Localizable.strings"),
                                 zrutil::Util::getIns()->localized);
-    zr::SceneStory* story = showPage(2);
+    // Page 2 comes by a page turn: the page before it goes while page 2 still has its hero to show.
+    zr::SceneStory* before = showPage(1);
+    ASSERT_NE(before, nullptr);
+    before->tapEnabled = true;
+    before->onTap();
+    harness->step(70);
+    zr::SceneStory* story = runningLayer<zr::SceneStory>();
     ASSERT_NE(story, nullptr);
+    ASSERT_EQ(story->page, 2);
     // Into the first blue line: the hero has faded in and the caption stands at full strength.
     harness->step(60 * (2 + 7 + 3) + 90);
     ASSERT_NE(story->getChildByTag(zr::SceneStory::kTagHero), nullptr);

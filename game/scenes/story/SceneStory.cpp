@@ -36,11 +36,20 @@ const engine::Color4B kBlack(0, 0, 0, 255);
 const engine::Color4B kBlue(40, 80, 140, 255);
 const engine::Color4B kRed(255, 50, 50, 255);
 
+// Pages live side by side during a page turn: the sheet goes only with the last of them, or the next page
+// would lose the frames it has still to show.
+int g_pages = 0;
+
 }  // namespace
 
-SceneStory::SceneStory() { engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet, kTexture); }
+SceneStory::SceneStory() {
+    ++g_pages;
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames->isSpriteFramesWithFileLoaded(kSheet)) frames->addSpriteFramesWithFile(kSheet, kTexture);
+}
 
 SceneStory::~SceneStory() {
+    if (--g_pages > 0) return;
     if (auto* frames = engine::SpriteFrameCache::peekInstance()) frames->removeSpriteFramesFromFile(kSheet);
 }
 

@@ -21,9 +21,9 @@ namespace zr {
 /// One page of the opening story.
 class SceneStory : public SceneBase {
 public:
-    /// Loads the story's sprite sheet.
+    /// Loads the story's sprite sheet unless another page holds it.
     SceneStory();
-    /// Drops the story sheet's frames.
+    /// Drops the story sheet's frames when no other page is left.
     ~SceneStory() override;
 
     /// The scene pattern for page (0, 1 or 2); the caller shows it through a transition.
