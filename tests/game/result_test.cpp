@@ -11,6 +11,7 @@
 #include "game/common/LocalizationTable.h"
 #include "host/DefaultSecrets.h"
 
+#include "engine/base/WeakRef.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -432,6 +433,7 @@ TEST_F(Result, OkEmptiesTheCachesWhileTheBattleStillHoldsItsNodesAndReturnsToThe
     engine::Texture2D* texture = engine::Texture2D::createWithPixels(pixels.data(), 8, 8);
     engine::TextureCache::getInstance()->addTexture("battle.png", texture);
     mng->gotItemList.at(0)->addChild(engine::Sprite::createWithTexture(texture));
+    engine::WeakRef<engine::Texture2D> watched(texture);
     zr::SceneResult* r = show();
     ASSERT_NE(r, nullptr);
     harness->tap(Vec2(500, 300));
@@ -443,7 +445,9 @@ TEST_F(Result, OkEmptiesTheCachesWhileTheBattleStillHoldsItsNodesAndReturnsToThe
     harness->tap(ok->getParent()->convertToWorldSpace(ok->getPosition()));
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey("battle.png"), nullptr);
+    EXPECT_FALSE(watched.expired()) << "the battle's node still holds what it draws";
     ASSERT_GE(until([] { return !zr::MngGame::existIns(); }, 300), 0) << "the map frees the battle";
+    EXPECT_TRUE(watched.expired()) << "and it goes with the battle";
     harness->step(2);
     EXPECT_NE(runningLayer<zr::SceneStage>(), nullptr);
     EXPECT_EQ(playdata->getQuestClear(1), 1u);
