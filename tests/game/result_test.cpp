@@ -226,7 +226,11 @@ TEST_F(Result, ATapBeforeTheFirstLineMakesEveryLineInstant) {
         zr::SceneResult* r = show();
         ASSERT_NE(r, nullptr);
         if (c.tap) harness->tap(Vec2(500, 300));
+        // The fixture has no sounds: each typing sound asked for leaves its line in the log.
+        ::testing::internal::CaptureStderr();
         const int frames = until([&] { return r->seq == 1; });
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("se_no5.ogg") != std::string::npos, !c.tap) << "typing sound, tap " << c.tap;
         EXPECT_GE(frames, c.atLeast) << c.tap;
         EXPECT_LE(frames, c.atMost) << c.tap;
         EXPECT_EQ(typed(r).size(), 7u);
