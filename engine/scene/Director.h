@@ -88,6 +88,11 @@ public:
     /// Registers a cache purger (media modules register theirs).
     void addPurgeHandler(std::function<void()> fn) { purgers_.push_back(std::move(fn)); }
 
+    /// The depth-test switch that scenes set around page turns; the 2D renderer draws in tree and z order
+    /// either way, so the switch only records what the scene asked for.
+    void setDepthTest(bool on) { depthTest_ = on; }
+    bool isDepthTest() const { return depthTest_; }
+
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     /// Frames run since the director was created.
@@ -130,6 +135,7 @@ private:
     bool animating_ = true;
     bool ending_ = false;
     bool displayStats_ = false;
+    bool depthTest_ = false;
     uint64_t totalFrames_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/base/Vector.h"
+#include "game/actors/items/Item.h"
 #include "game/battle/SGame.h"
 
 namespace zr {
@@ -53,6 +54,50 @@ public:
     EMngGameState getMngGameState() const { return state_; }
     /// The hero on the field; null while there is none (always, for now).
     Char* getHero() { return nullptr; }
+    // The battle's figures that the result screen reads (filled by the battle; tests fill them directly).
+    /// The score.
+    int32_t getScoreCnt() const { return scoreCnt; }
+    /// The gold collected.
+    uint32_t getGoldCnt() const { return goldCnt; }
+    /// The kill target.
+    uint32_t getEnemies() const { return enemies; }
+    /// The longest kill chain.
+    uint32_t getChainMaxCnt() const { return chainMaxCnt; }
+    /// The planet-destruction rounds played.
+    uint32_t getDestoryCnt() const { return destoryCnt; }
+    /// The times the hero went wild.
+    uint32_t getWildCnt() const { return wildCnt; }
+    /// The enemies that left the field undefeated.
+    uint32_t getMissedCnt() const { return missedCnt; }
+    /// The planet's stamina at the hand-over.
+    uint32_t getLastStamina() const { return lastStamina; }
+    /// The hero's lowest HP against its HP at the clear.
+    float getHpMinRate() const { return hpMinRate; }
+    /// Wall-clock start of play (ms).
+    uint64_t getStartTime() const { return startTime; }
+    /// Wall-clock end of play (ms).
+    uint64_t getEndTime() const { return endTime; }
+    /// Time spent paused or in the background (ms).
+    uint64_t getTotalStopTime() const { return totalStopTime; }
+    /// The equipment items picked up, in pick-up order (a copy).
+    engine::Vector<Item> getGotItemList() const { return gotItemList; }
+    /// Whether the battle ended in game over.
+    bool getGameOver() const { return gameOver; }
+
+    int32_t scoreCnt = 0;            ///< score, never below 0
+    uint32_t goldCnt = 0;            ///< gold collected
+    uint32_t enemies = 0;            ///< kill target
+    uint32_t chainMaxCnt = 0;        ///< longest kill chain
+    uint32_t destoryCnt = 0;         ///< planet-destruction rounds
+    uint32_t wildCnt = 0;            ///< wild-form entries
+    uint32_t missedCnt = 0;          ///< enemies let through
+    uint32_t lastStamina = 0;        ///< planet stamina at the hand-over
+    float hpMinRate = 0.0f;          ///< lowest HP over HP at the clear
+    uint64_t startTime = 0;          ///< start of play (ms)
+    uint64_t endTime = 0;            ///< end of play (ms)
+    uint64_t totalStopTime = 0;      ///< paused time (ms)
+    engine::Vector<Item> gotItemList;  ///< picked-up equipment (retained)
+    bool gameOver = false;           ///< ended in game over
 
 private:
     MngGame() = default;

@@ -63,6 +63,9 @@ protected:
         playdata = zr::Playdata::getIns();
         for (uint32_t q : {1u, 2u, 3u, 4u}) playdata->setQuestState(q, zr::EQuestState::Disable);
         playdata->setQuestState(1, zr::EQuestState::Enable);
+        // The map's one-time notices are all seen, so that no message window stands over the map; the
+        // notice tests clear them again.
+        for (int32_t flag : kNoticeFlags) playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
     }
     void TearDown() override {
         LoadingFixture::TearDown();
@@ -105,6 +108,8 @@ protected:
     }
 
     zr::Playdata* playdata = nullptr;
+    /// The event flags the map's notices set when they close.
+    static constexpr int32_t kNoticeFlags[] = {24, 19, 20, 21, 22, 23, 26, 18};
 };
 
 }  // namespace stagetest

@@ -17,7 +17,7 @@
 #include "game/common/LayerMsgWindow.h"
 #include "game/scenes/menu/LayerMenu.h"
 #include "game/scenes/stage/LayerQuestDetail.h"
-#include "game/scenes/stage/StageSeams.h"
+#include "game/scenes/story/SceneStory.h"
 
 using namespace stagetest;
 using engine::Vec2;
@@ -194,7 +194,14 @@ TEST_F(StageMap, TheLightPointComesOnceTheStoryWasSeen) {
     EXPECT_EQ(harness->findByTag(map, zr::SceneStage::kTagLightPoint), nullptr) << "no light point yet";
 
     map->onStoryAnswer(true, 0);  // the black hole's window: look inside
-    harness->step(90);
+    harness->step(70);
+    auto* story = runningLayer<zr::SceneStory>();
+    ASSERT_NE(story, nullptr) << "the story's first page";
+    EXPECT_EQ(story->page, 0);
+    story->tapEnabled = true;  // its pages have their own tests: straight to the end
+    story->page = 2;
+    story->onTap();
+    harness->step(70);
     EXPECT_TRUE(zr::Playdata::getEventFlag(static_cast<zr::EEventFlag>(1)));
     auto* again = runningLayer<zr::SceneStage>();
     ASSERT_NE(again, nullptr);

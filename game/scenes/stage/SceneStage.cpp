@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/draw/Sprite3D.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
 #include "game/app/LaunchConfig.h"
 #include "game/battle/MngGame.h"
 #include "game/battle/SGame.h"
@@ -31,7 +33,8 @@
 #include "game/scenes/menu/LayerMenu.h"
 #include "game/scenes/stage/LayerQuestDetail.h"
 #include "game/scenes/stage/StageMapRules.h"
-#include "game/scenes/stage/StageSeams.h"
+#include "game/scenes/stage/StageNotices.h"
+#include "game/scenes/story/SceneStory.h"
 
 namespace zr {
 namespace {
@@ -223,7 +226,7 @@ void SceneStage::update(float dt) {
 
 void SceneStage::seqInit(float) {
     switch (step) {
-        case 0: setStep(stageseam::showNotices(this) ? 1 : 2); break;
+        case 0: setStep(showInfo() ? 1 : 2); break;
         case 1:
             if (!getChildByTag(kTagMsgWindow)) setStep(0);
             break;
@@ -352,7 +355,37 @@ void SceneStage::onQuestAnswer(bool go, uint32_t n) {
 void SceneStage::onStoryAnswer(bool go, uint32_t) {
     if (!go) return;
     Sound::getIns()->stopBGM(false);
-    stageseam::playOpeningStory();
+    engine::Director::getInstance()->replaceScene(engine::TransitionMoveInT::create(1.0f, SceneStory::createScene(0)));
+}
+
+bool SceneStage::showInfo() {
+    Playdata* playdata = Playdata::getIns();
+    const stagemap::Notice* notice = stagemap::dueNotice(*playdata);
+    if (!notice) return false;
+    const EEventFlag flag = static_cast<EEventFlag>(notice->flag);
+    const bool review = notice->review;
+    LayerMsgWindow* window = LayerMsgWindow::createLayer(
+        localized(notice->textKey),
+        [flag, review](bool yes) {
+            Playdata::getIns()->setEventFlag(flag, true);
+            if (review && yes) {
+                const LaunchConfig& config = LaunchConfig::get();
+                zr_pif::Pif::getIns()->openWebsite(config.storePageFor(config.android, zrutil::Util::isDeviceJapanese()));
+            }
+        },
+        review ? ELayerMsgWindow::YesNo : ELayerMsgWindow::Yes, true, engine::TextHAlignment::CENTER,
+        engine::Vec2(kWindowX, kWindowY));
+    if (!window) {
+        // The map goes on without it; the notice stays due for the next visit.
+        engine::logError("stage", std::string("notice ") + notice->textKey + " could not be opened");
+        return false;
+    }
+    if (review) {
+        window->setTitle(localized("text_yes_review"), localized("text_no_review"));
+        window->setTitleSize(30.0f, 30.0f);
+    }
+    addChild(window, 2);
+    return true;
 }
 
 void SceneStage::askRevival(uint32_t q) {

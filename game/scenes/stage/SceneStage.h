@@ -44,6 +44,8 @@ public:
     void update(float dt) override;
     /// Sequence 0: the map's notices, one after another.
     void seqInit(float dt);
+    /// Opens the first due one-time notice in a message window; false when none is due.
+    bool showInfo();
     /// Sequence 1: nothing but waiting (nothing selects it).
     void seqNext(float dt);
     /// Once the map is shown: the battle manager and the particle pool of the last battle are freed.
