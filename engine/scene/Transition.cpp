@@ -76,9 +76,11 @@ void TransitionScene::finish() {
     onFinish();
     // Hold both: the director's replace drops its reference to this transition next frame.
     RefPtr<TransitionScene> self(this);
+    // A push keeps the covered scene whole (its actions wait for the pop); the replace below would forget that.
+    const bool cleanOut = Director::getInstance()->isSendCleanupToScene();
     Director::getInstance()->replaceScene(in_.get());
     out_->onExit();
-    out_->cleanup();
+    if (cleanOut) out_->cleanup();
     in_->onEnterTransitionDidFinish();
 }
 

@@ -48,7 +48,7 @@ bool LayerEvent::init(ESeqLayerEvent scene, const std::function<void(bool)>& cal
     setSeq(scene);
     if (scene < ESeqLayerEventInit || scene > ESeqLayerEventMax)
         engine::logWarn("LayerEvent", "no story scene " + std::to_string(scene) + ": nothing plays");
-    else if (scene > ESeqLayerEventQ3End)
+    else if (scene > ESeqLayerEventQ3End && !playsLaterScene(scene))
         engine::logWarn("LayerEvent", "story scene " + std::to_string(scene) + " is not written yet: nothing plays");
     if (skippable) {
         auto* listener = engine::EventListenerTouchAllAtOnce::create();
@@ -92,7 +92,7 @@ void LayerEvent::update(float dt) {
         case ESeqLayerEventQ2End: seq2e(dt); break;
         case ESeqLayerEventQ3Start: seq3s(dt); break;
         case ESeqLayerEventQ3End: seq3e(dt); break;
-        default: break;  // scripts of later quests land with their scenes
+        default: updateLaterScene(dt); break;  // scripts of later quests land with their scenes
     }
 }
 

@@ -60,6 +60,27 @@ struct EventBalloon {
     int tag = 28001;                          ///< balloon tag
 };
 
+/// One speech of the later scenes' tables: the step that opens it, its speaker and number, how many
+/// lines (keys speaker + no + "_1" on), where its balloon stands and how its pointer looks.
+struct EventSpeech {
+    int32_t step;                             ///< the step that opens it
+    const char* speaker;                      ///< "hero" or "enemy"
+    int no;                                   ///< the speech's number
+    int lines;                                ///< 1 to 3 keys
+    float x, y;                               ///< balloon centre
+    float ratio = 0.5f;                       ///< pointer position along its edge
+    EDirection direction = EDirection::Down;  ///< pointer edge
+    const char* prefix = nullptr;             ///< a key prefix other than the script's own
+};
+
+/// The speech a table holds for step, or null.
+template <size_t N>
+const EventSpeech* speechAt(const EventSpeech (&table)[N], int32_t step) {
+    for (const EventSpeech& speech : table)
+        if (speech.step == step) return &speech;
+    return nullptr;
+}
+
 /// The story-event layer (tag 27001).
 class LayerEvent : public LayerBase {
 public:
@@ -182,6 +203,42 @@ private:
     void seq2e(float dt);
     void seq3s(float dt);
     void seq3e(float dt);
+
+    // ---- Quest 9's start, the side quests' scenes and quest 10's boss scenes -------------------------
+
+    void seq9s(float dt);
+    void seq11s(float dt);
+    void seq11e(float dt);
+    void seq12s(float dt);
+    void seq12e(float dt);
+    void seq13s(float dt);
+    void seq13e(float dt);
+    void seq14s(float dt);
+    void seq14e(float dt);
+    void seq15s(float dt);
+    void seq15e(float dt);
+    void seq16p(float dt);
+    void seq16k(float dt);
+    /// Whether this layer plays one of the scenes above.
+    static bool playsLaterScene(int32_t scene);
+    /// The scene of seq among those above (nothing for other numbers).
+    void updateLaterScene(float dt);
+    /// The scene's last call: unless the event flag is already set, a tutorial page (title and text keys,
+    /// picture) is pushed through a 1.0 s fade, the flag set and the tool's count set to 3, and the scene
+    /// finishes 1.0 s later in the layer's time (that is, once the page has closed); with the flag set it
+    /// finishes at once. Nothing once the scene has ended.
+    void tutorialThenFinish(int32_t flag, const std::string& title, const std::string& text,
+                            const std::string& picture, uint32_t tool, bool fadeBack);
+    /// The speech's balloon; once read it closes and runs then.
+    LayerBalloon* speak(const EventSpeech& speech, std::function<void()> then);
+    /// The staged boss blows up and then runs 2.0 s later; without a staged boss, then runs at once.
+    void blastBossThen(std::function<void()> then);
+    /// The actor moves to at in seconds, eased in (easeIn) or out by rate, then runs then (when set).
+    void easedMove(Char* a, const engine::Vec2& at, float seconds, bool easeIn, float rate,
+                   std::function<void()> then);
+    /// The actor makes one jump of height to at in seconds with ease-in-out rate, then runs then.
+    void easedJump(Char* a, const engine::Vec2& at, float height, float seconds, float rate,
+                   std::function<void()> then);
 
     std::function<void(bool)> endCallback;
     std::function<void()> dimListener;

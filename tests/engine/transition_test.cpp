@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -85,6 +86,20 @@ TEST_F(TransitionTest, FadeHandsOverToTheInSceneInProtocolOrder) {
     EXPECT_EQ(director()->getRunningScene(), b_);
     EXPECT_EQ(g_log.size(), 5u);
     EXPECT_TRUE(near(harness_->pixel(50, 50), Color4B::GREEN));
+}
+
+TEST_F(TransitionTest, APushThroughAFadeKeepsTheCoveredScenesActionsForThePop) {
+    bool done = false;
+    a_->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([&] { done = true; })));
+    director()->pushScene(TransitionFade::create(1.0f, b_));
+    harness_->step(70);  // past the fade: A exited, not cleaned up
+    EXPECT_EQ(director()->getRunningScene(), b_);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "A.cleanup"), 0);
+    harness_->step(120);
+    EXPECT_FALSE(done) << "a covered scene's time stands still";
+    director()->popScene();
+    harness_->step(130);
+    EXPECT_TRUE(done);
 }
 
 TEST_F(TransitionTest, EveryKindEndsOnTheInScene) {
