@@ -53,9 +53,11 @@ protected:
         MngFixSkill::destroyIns();
         ActorsFixture::TearDown();
     }
-    void packSkill(uint32_t n, float duration, int hit = -1) {
+    // A record of body `body` ("ps name" or "sprite name"; none when empty).
+    void packSkill(uint32_t n, float duration, int hit = -1, const std::string& image = "", const std::string& name = "") {
         const std::string no = std::to_string(n);
-        packRecord("skill_no" + no, "<root no=\"" + no + "\"><skill duration=\"" + std::to_string(duration) +
+        const std::string look = image.empty() ? "" : "image=\"" + image + "\" name=\"" + name + "\" ";
+        packRecord("skill_no" + no, "<root no=\"" + no + "\"><skill " + look + "duration=\"" + std::to_string(duration) +
                                         "\" hit=\"" + std::to_string(hit) + R"(" kind="shot">)"
                                         R"(<status hp="1" atk="1" def="0" en="0"/><rate hp="1" atk="1" def="1" en="1"/>)"
                                         R"(<hitbox width="20" height="20" rate="1" offsetX="0" offsetY="0"/></skill></root>)");
@@ -307,6 +309,47 @@ TEST_F(PatternTest, VolleysOfAnActionValueBelowOneEndAtOnce) {
     EXPECT_TRUE(run.seen.empty());
     EXPECT_TRUE(run.finished);
     EXPECT_LE(run.endTime, 4.0f / 60.0f);
+}
+
+// The patterns on the sample bodies (particles and sprites of the built content), drawn headless: every
+// pattern runs to its end, and two volleys are written out for a look (pattern_volley_hero4.png,
+// pattern_volley_enemy13.png in the build tree's tests folder).
+TEST_F(PatternTest, EveryPatternRunsToItsEndOnTheSampleBodies) {
+    engine::FileUtils::getInstance()->addSearchPath(std::string(TOLVARN_ASSETS_DIR) + "/../cloud/Package/Sprite");
+    for (uint32_t n : {2u, 7u, 8u, 11u, 27u, 33u, 6004u, 6005u, 6006u}) packSkill(n, 1.0f, -1, "ps", "shot_bullet");
+    for (uint32_t n : {25u, 26u, 1010u, 1016u}) packSkill(n, 0.5f, -1, "ps", "enemy_orb");
+    for (uint32_t n : {24u, 28u}) packSkill(n, 1.0f, -1, "ps", "spark");
+    for (uint32_t n : {1u, 6001u, 29u}) packSkill(n, 5.0f, -1, "ps", "enemy_orb");
+    packSkill(6003, 5.0f, -1, "sprite", "rock");
+    zr::MyHero* hero = addHero();
+    zr::Enemy* enemy = addEnemy();
+    frames(2);
+    const auto shoot = [&](FixSkill* pattern, const char* picture, float when) {
+        EXPECT_NE(pattern, nullptr);
+        if (!pattern) return;
+        scene->addChild(pattern);
+        pattern->setStart(true);
+        bool finished = false;
+        for (int f = 1; f <= 8 * 60 && !finished; ++f) {
+            frames(1);
+            if (picture && f == static_cast<int>(when * 60.0f)) {
+                EXPECT_GE(pattern->getSkillList().size(), 3u) << "the volley is on the field";
+                EXPECT_TRUE(harness->screenshot(std::string(TOLVARN_TEST_OUTPUT_DIR "/") + picture));
+            }
+            finished = pattern->isFinish();
+        }
+        EXPECT_TRUE(finished);
+        pattern->removeFromParent();
+    };
+    for (uint32_t no = 1; no <= 6; ++no) {
+        SCOPED_TRACE("hero pattern " + std::to_string(no));
+        shoot(MngFixSkill::getIns()->crateFixSkill(no, hero, engine::Vec2(700, 300)),
+              no == 4 ? "pattern_volley_hero4.png" : nullptr, 0.2f);
+    }
+    for (uint32_t no = 1; no <= 16; ++no) {
+        SCOPED_TRACE("enemy pattern " + std::to_string(no));
+        shoot(enemyPattern(no, enemy, 3), no == 13 ? "pattern_volley_enemy13.png" : nullptr, 1.3f);
+    }
 }
 
 TEST(PatternPaths, EachPatternListsItsFilesInOrder) {
