@@ -295,6 +295,18 @@ TEST_F(PatternTest, AChargeWhoseEnemyDiesFiresNothing) {
     }
 }
 
+TEST_F(PatternTest, AnOwnerTakenOffTheFieldMidVolleyIsNeverReadAfterItIsFreed) {
+    zr::Enemy* enemy = addEnemy();
+    frames(2);
+    FixSkill* pattern = enemyPattern(12, enemy, 5);
+    scene->addChild(pattern);
+    pattern->setStart(true);
+    frames(4);
+    enemy->removeFromParent();  // the field's hold was the last but the pattern's
+    const PatternRun run = play(pattern, 3.0f, true);
+    EXPECT_TRUE(run.finished) << "the pending volleys still fire from where the owner stood";
+}
+
 TEST_F(PatternTest, ChosenShotsFireTheRecordTheActionNames) {
     zr::Enemy* enemy = addEnemy();
     frames(2);

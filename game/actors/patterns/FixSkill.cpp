@@ -11,8 +11,10 @@ FixSkill::~FixSkill() {
         skill->setFinishListener(nullptr);
         skill->setEffectEndListener(nullptr);
         skill->delOffscreenListener();
+        skill->stopAllActions();
     }
     skillList.clear();
+    if (mySelf) mySelf->release();
 }
 
 bool FixSkill::init(Char* owner, const engine::Vec2& point) {
@@ -21,6 +23,7 @@ bool FixSkill::init(Char* owner, const engine::Vec2& point) {
     setPosition(0, 0);
     setTag(kTagPattern);
     mySelf = owner;
+    mySelf->retain();
     position = point;
     return true;
 }

@@ -25,11 +25,12 @@ public:
     static constexpr float kGroundY = 150.0f;  ///< the ground line a thrown skill bursts on
     static constexpr float kLeftEdge = -568.0f; ///< a skill left of this is gone for good
 
-    /// Releases the spawned skills and cuts their callbacks, which point back at this pattern.
+    /// Releases the spawned skills and the owner and cuts the skills' callbacks, which point back here.
     ~FixSkill() override;
     /// The node's own init, kept in sight beside the one below.
     using engine::Node::init;
-    /// Keeps the owner and the point and places the pattern at (0, 0); false without an owner.
+    /// Keeps the owner (held until the pattern goes, so its callbacks never read a freed owner) and the point
+    /// and places the pattern at (0, 0); false without an owner.
     bool init(Char* owner, const engine::Vec2& point);
 
     /// Whether the pattern may begin.
