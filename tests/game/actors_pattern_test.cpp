@@ -266,6 +266,22 @@ TEST_F(PatternTest, ALobDestroyedInTheAirEndsItsPatternWithoutABurst) {
     }
 }
 
+TEST_F(PatternTest, ALobAtItsHitLimitBurstsBeforeItsOwnEnd) {
+    packSkill(6001, 5.0f, 1);
+    zr::Enemy* enemy = addEnemy();
+    enemy->setPositionY(400);
+    frames(2);
+    FixSkill* pattern = enemyPattern(1, enemy, 0);
+    scene->addChild(pattern);
+    pattern->setStart(true);
+    frames(3);
+    ASSERT_EQ(pattern->getSkillList().size(), 1u);
+    pattern->getSkillList().front()->hitSkill(enemy, 1);  // whatever it struck, it can strike no more
+    frames(2);
+    ASSERT_EQ(pattern->getSkillList().size(), 1u);
+    EXPECT_EQ(pattern->getSkillList().front()->getData()->no, 1016u) << "the burst took the lob's place";
+}
+
 TEST_F(PatternTest, ABombThatLandsEarlyBurstsAndTheLandingCallEndsThePattern) {
     zr::MyHero* hero = addHero();
     packSkill(1010, 5.0f);  // a long burst, so only the landing call can end the pattern early
