@@ -2,7 +2,14 @@
 // battle preload (2), quest (4), shop (5) and reward (6) downloads. Each walks its `step`; the shared download
 // chain (sign-in, versions, transfers) runs through stepDownloadChain.
 
+#include <algorithm>
+#include <string>
+
 #include "engine/base/Log.h"
+#include "game/actors/patterns/MngFixSkill.h"
+#include "game/battle/MngGame.h"
+#include "game/common/MngSpine.h"
+#include "game/common/Pool.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/loading/LayerLoading.h"
@@ -186,9 +193,78 @@ void LayerLoading::seqGameMain(float) {
     }
 }
 
-// The battle preload fills the skeleton cache and the particle pool from the battle actors' records; it
-// comes with the battle actors' attack patterns. Until then the battle finds its data on first use.
-void LayerLoading::preloadBattle() {}
+// The battle preload: the heroes', enemies' and options' skeleton data into the cache and the particle
+// systems of the main weapon and of the enemies' attacks into the pool, all in this one frame. A file that is
+// not there is logged and skipped; the battle then builds that body on first use.
+void LayerLoading::preloadBattle() {
+    CmUtil* data = CmUtil::getIns();
+    const auto skeleton = [](const std::string& base) {
+        if (!mng_spine::MngSpine::getIns()->getSpineSkeletonData(base + ".atlas", base + ".json")) {
+            engine::logWarn("preload", "no skeleton data for " + base + ", skipped");
+        }
+    };
+    const auto particles = [data](uint32_t skill, uint32_t count) {
+        const SDataSkill* record = data->getDataSkill(skill);
+        if (!record || record->image != EImage::Ps) return;
+        const std::string file = "ps_" + record->name + ".plist";
+        Pool::getIns()->initParticleSystemQuad(file, count);
+        if (Pool::getIns()->getCount(file) == 0) engine::logWarn("preload", "no particle system " + file + ", skipped");
+    };
+
+    for (uint32_t n = 1; n <= 4; ++n) {
+        const SDataHero* hero = data->getDataHero(n);
+        if (hero && hero->image == EImage::Spine) skeleton("hero_no" + std::to_string(n));
+    }
+
+    if (const SDataWeapon* record = data->getDataWeapon(Playdata::getIns()->getPdata().hero.weapon)) {
+        const SDataWeapon weapon = *record;
+        const uint32_t shotCounts[] = {9, 3, 2};
+        const uint32_t fightCounts[] = {3, 2, 1};
+        for (size_t i = 0; i < weapon.shot.attack.size(); ++i) {
+            const uint32_t skill = weapon.shot.attack[i].skill;
+            if (skill != 0) particles(skill, shotCounts[std::min<size_t>(i, 2)]);
+        }
+        for (size_t i = 0; i < weapon.fight.attack.size(); ++i) {
+            const uint32_t skill = weapon.fight.attack[i].skill;
+            if (skill != 0) particles(skill, fightCounts[std::min<size_t>(i, 2)]);
+        }
+    }
+
+    const uint32_t questNo = MngGame::getIns()->getGame()->questNo;
+    if (questNo == 0) return;
+    const SDataQuest* questRecord = data->getDataQuest(questNo);
+    if (!questRecord) return;
+    const SDataQuest quest = *questRecord;
+    zrutil::Util* util = zrutil::Util::getIns();
+    zrutil::NumberList met;
+    for (const SDataQuestEnemy& entry : quest.enemies) {
+        if (util->isDuplexNo(met, entry.no)) continue;
+        met.push_back(entry.no);
+        const SDataEnemy* enemyRecord = data->getDataEnemy(entry.no);
+        if (!enemyRecord) continue;
+        const SDataEnemy enemy = *enemyRecord;
+        if (enemy.image == EImage::Spine) skeleton("enemy_no" + std::to_string(entry.no));
+        zrutil::NumberList skills;
+        const auto prepare = [&](uint32_t skill) {
+            if (skill == 0 || util->isDuplexNo(skills, skill)) return;
+            particles(skill, 3);
+            skills.push_back(skill);
+        };
+        for (const SDataEnemyAttack& attack : enemy.attacks) {
+            prepare(attack.skill);
+            // The record a chosen-shot attack fires is named by the enemy's actions.
+            for (uint32_t chosen : MngFixSkill::chosenSkills(enemy, attack)) prepare(chosen);
+        }
+    }
+
+    met.clear();
+    for (const SDropItem& drop : quest.item.option) {
+        if (util->isDuplexNo(met, drop.no)) continue;
+        met.push_back(drop.no);
+        data->getDataOption(drop.no);
+        skeleton("option_no" + std::to_string(drop.no));
+    }
+}
 
 void LayerLoading::seqQuest(float dt) {
     CmUtil* data = CmUtil::getIns();

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/files/FileUtils.h"
+#include "game/actors/patterns/MngFixSkill.h"
 #include "game/common/Util.h"
-#include "game/data/loading/AttackPatternPaths.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/loading/LayerLoading.h"
 #include "game/data/loading/PackagePath.h"
@@ -73,7 +73,7 @@ void LayerLoading::addSubDLWeapon(uint32_t weapon) {
         if (attack.skill != 0) addDownloadFilepath(CmUtil::getIns()->getPathSkill(attack.skill));
         if (attack.fixSkill != 0) {
             std::vector<std::string> list;
-            attackPatternPathsHero(attack.fixSkill, list);
+            MngFixSkill::getIns()->getResPathHero(attack.fixSkill, list);
             for (const std::string& path : list) addDownloadFilepath(path);
         }
     }
@@ -209,8 +209,12 @@ void LayerLoading::addEnemyWeaponsAndSkills(uint32_t enemy) {
         if (attack.skill != 0) addDownloadFilepath("Skill/skill_no" + num(attack.skill) + ".atc");
         if (attack.fixSkill != 0) {
             std::vector<std::string> list;
-            attackPatternPathsEnemy(attack.fixSkill, list);
+            MngFixSkill::getIns()->getResPathEnemy(attack.fixSkill, list, nullptr);
             for (const std::string& path : list) addDownloadFilepath(path);
+        }
+        // The record a chosen-shot attack fires comes from the enemy's actions, not from the pattern.
+        for (uint32_t chosen : MngFixSkill::chosenSkills(e, attack)) {
+            addDownloadFilepath(CmUtil::getIns()->getPathSkill(chosen));
         }
     }
 }
@@ -250,8 +254,11 @@ void LayerLoading::buildGamePass3() {
     const auto enemySkills = [&](uint32_t enemy) {
         const SDataEnemy* e = data->getDataEnemy(enemy);
         if (!e) return;
-        const std::vector<SDataEnemyAttack> attacks = e->attacks;
-        for (const SDataEnemyAttack& attack : attacks) addDLSkillPs(attack.skill);
+        const SDataEnemy copy = *e;
+        for (const SDataEnemyAttack& attack : copy.attacks) {
+            addDLSkillPs(attack.skill);
+            for (uint32_t chosen : MngFixSkill::chosenSkills(copy, attack)) addDLSkillPs(chosen);
+        }
     };
     for (uint32_t enemy : quest.dl.enemy) enemySkills(enemy);
     for (const SDataQuestEnemy& enemy : quest.enemies) enemySkills(enemy.no);
