@@ -106,7 +106,8 @@ protected:
         for (int e = 1; e <= 12; ++e) add("ui_cm_element_" + std::to_string(e) + ".png", 30, 30);
         for (const char* base : {"ui_utility_select", "ui_utility_yes", "ui_utility_no", "ui_edit_parts",
                                  "ui_edit_parts_lock", "ui_edit_select_weapon", "ui_edit_select_armor",
-                                 "ui_edit_switch_weapon", "ui_edit_switch_armor"})
+                                 "ui_edit_switch_weapon", "ui_edit_switch_armor", "ui_cm_stage", "ui_cm_log",
+                                 "ui_cm_edit", "ui_cm_shop", "ui_cm_etc"})
             for (const char* state : {"_off.png", "_on.png", "_dis.png"}) add(std::string(base) + state, 80, 60);
         add("ui_edit_bg.png", 128, 64);
     }
