@@ -156,6 +156,20 @@ TEST_F(SceneEditTest, ChoosingTheMainWeaponInTheSubViewSwapsThemAndEmptiesBothLi
     EXPECT_NE(edit->getChildByTag(SceneEdit::kTagHeroStatus), nullptr) << "the hero window is back";
 }
 
+TEST_F(SceneEditTest, TapsWithinTheInputLockAreIgnored) {
+    ASSERT_NE(show(), nullptr);
+    const Vec2 weapons = centreOf(edit->getChildByTag(SceneEdit::kTagChooseWeapon));
+    const Vec2 armours = centreOf(edit->getChildByTag(SceneEdit::kTagChooseArmor));
+    harness->tap(weapons);
+    ASSERT_EQ(edit->selectMode, 1);
+    frames(20);
+    harness->tap(armours);
+    EXPECT_EQ(edit->selectMode, 1) << "0.3 s after the first tap";
+    frames(25);
+    harness->tap(armours);
+    EXPECT_EQ(edit->selectMode, 2) << "the lock is over after 0.6 s";
+}
+
 TEST_F(SceneEditTest, APartOwnedOnceMovesAndOneWithoutASpareIsRefused) {
     auto& hero = playdata->getPdata().hero;
     hero.partsWeapon = {1, 2, 0, 0};
