@@ -260,6 +260,32 @@ TEST_F(LaterScenesTest, QuestSixEndLeavesTheShrunkenBarrierPicture) {
     layer->release();
 }
 
+TEST_F(LaterScenesTest, QuestEightStartJumpsTheFirstLookoutWhileTheSecondWithItsTagWalksIn) {
+    LayerEvent* layer = start(15);
+    std::vector<zr::Char*> lookouts;
+    until([&] {
+        lookouts.clear();
+        for (engine::Node* child : layer->getChildren())
+            if (auto* c = dynamic_cast<zr::Char*>(child); c && c->getData().no == 71) lookouts.push_back(c);
+        return lookouts.size() == 2;
+    });
+    ASSERT_EQ(lookouts.size(), 2u);
+    EXPECT_EQ(lookouts[0]->getTag(), 27006);
+    EXPECT_EQ(lookouts[1]->getTag(), 27006);
+    EXPECT_EQ(layer->getChildByTag(27006), lookouts[0]);  // a lookup finds the first
+    float highest = 0, secondHighest = 0;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        highest = std::max(highest, lookouts[0]->getPositionY() - LayerEvent::kGroundY);
+        secondHighest = std::max(secondHighest, lookouts[1]->getPositionY() - LayerEvent::kGroundY);
+    }
+    EXPECT_GT(highest, 40.0f);  // the first one jumps
+    EXPECT_FLOAT_EQ(secondHighest, 0.0f);
+    EXPECT_FLOAT_EQ(lookouts[1]->getPositionX(), 1050.0f);  // the newcomer has walked in
+    until([&] { return !ends.empty(); });
+    EXPECT_EQ(ends, std::vector<bool>{false});
+}
+
 TEST_F(LaterScenesTest, QuestEightEndReplacesTheFallenAllyAndLeavesTheHologramSpent) {
     LayerEvent* layer = start(16);
     layer->retain();
