@@ -2,6 +2,9 @@
 JOBS ?= $(shell nproc)
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 RUN_ARGS ?=
+# Every benchmark `make bench` builds and runs, in this order.
+BENCHES := bench_engine bench_archive bench_stage bench_debug bench_events bench_event_scripts bench_patterns \
+  bench_shop
 
 .PHONY: deps run build test fuzz bench clean
 
@@ -26,13 +29,8 @@ fuzz: deps
 	scripts/fuzz-smoke.sh
 
 bench: build
-	cmake --build --preset release -j $(JOBS) --target bench_engine bench_archive bench_stage bench_debug bench_events bench_shop
-	./build/release/bench/bench_engine
-	./build/release/bench/bench_archive
-	./build/release/bench/bench_stage
-	./build/release/bench/bench_debug
-	./build/release/bench/bench_events
-	./build/release/bench/bench_shop
+	cmake --build --preset release -j $(JOBS) --target $(BENCHES)
+	for b in $(BENCHES); do ./build/release/bench/$$b || exit 1; done
 
 clean:
 	rm -rf build

@@ -34,7 +34,7 @@ void LayerEvent::seq1s(float) {
             Char* enemy = place(makeEnemy(30), Vec2(kScreenWidth, kGroundY), EDirection::Left, {});
             if (enemy) {
                 enemy->setPositionX(kScreenWidth + enemy->getContentSize().width);
-                enemy->walk();
+                enemy->Char::walk();  // the plain motion: the move below carries it
                 engine::WeakRef<Char> weak(enemy);
                 enemy->runAction(engine::Sequence::create(
                     engine::MoveTo::create(2.0f, Vec2(800, kGroundY)), engine::CallFunc::create(live([this, weak] {
@@ -81,7 +81,7 @@ void LayerEvent::seq2s(float) {
             adventHero();
             Char* enemy = place(makeEnemy(50), Vec2(1000, kGroundY), EDirection::Left, {});
             if (enemy) {
-                enemy->walk();
+                enemy->Char::walk();  // the plain motion: the move below carries it
                 engine::WeakRef<Char> weak(enemy);
                 enemy->runAction(engine::Sequence::create(
                     engine::MoveTo::create(2.0f, Vec2(750, kGroundY)), engine::CallFunc::create(live([this, weak] {

@@ -48,7 +48,7 @@ bool LayerEvent::init(ESeqLayerEvent scene, const std::function<void(bool)>& cal
     setSeq(scene);
     if (scene < ESeqLayerEventInit || scene > ESeqLayerEventMax)
         engine::logWarn("LayerEvent", "no story scene " + std::to_string(scene) + ": nothing plays");
-    else if (scene > ESeqLayerEventQ3End && !playsLaterScene(scene))
+    else if (scene != ESeqLayerEventInit && !hasScript(scene))
         engine::logWarn("LayerEvent", "story scene " + std::to_string(scene) + " is not written yet: nothing plays");
     if (skippable) {
         auto* listener = engine::EventListenerTouchAllAtOnce::create();
@@ -92,8 +92,26 @@ void LayerEvent::update(float dt) {
         case ESeqLayerEventQ2End: seq2e(dt); break;
         case ESeqLayerEventQ3Start: seq3s(dt); break;
         case ESeqLayerEventQ3End: seq3e(dt); break;
-        default: updateLaterScene(dt); break;  // scripts of later quests land with their scenes
+        case ESeqLayerEventQ4Start: seq4s(dt); break;
+        case ESeqLayerEventQ4End: seq4e(dt); break;
+        case ESeqLayerEventQ5Start: seq5s(dt); break;
+        case ESeqLayerEventQ5End: seq5e(dt); break;
+        case ESeqLayerEventQ6Start: seq6s(dt); break;
+        case ESeqLayerEventQ6End: seq6e(dt); break;
+        case ESeqLayerEventQ7Start: seq7s(dt); break;
+        case ESeqLayerEventQ7End: seq7e(dt); break;
+        case ESeqLayerEventQ8Start: seq8s(dt); break;
+        case ESeqLayerEventQ8End: seq8e(dt); break;
+        case ESeqLayerEventQ9End: seq9e(dt); break;
+        case ESeqLayerEventQ10Start: seq10s(dt); break;
+        case ESeqLayerEventQ10End: seq10e(dt); break;
+        default: updateLaterScene(dt); break;  // quest 9's start, the side quests, quest 10's boss
     }
+}
+
+bool LayerEvent::hasScript(int32_t scene) {
+    return (scene >= ESeqLayerEventQ1Start && scene <= ESeqLayerEventQ8End) ||
+           (scene >= ESeqLayerEventQ9End && scene <= ESeqLayerEventQ10End) || playsLaterScene(scene);
 }
 
 void LayerEvent::seqInit(float) {

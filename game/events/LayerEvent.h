@@ -41,6 +41,19 @@ enum ESeqLayerEvent : int32_t {
     ESeqLayerEventQ2End = 4,
     ESeqLayerEventQ3Start = 5,
     ESeqLayerEventQ3End = 6,
+    ESeqLayerEventQ4Start = 7,
+    ESeqLayerEventQ4End = 8,
+    ESeqLayerEventQ5Start = 9,
+    ESeqLayerEventQ5End = 10,
+    ESeqLayerEventQ6Start = 11,
+    ESeqLayerEventQ6End = 12,
+    ESeqLayerEventQ7Start = 13,
+    ESeqLayerEventQ7End = 14,
+    ESeqLayerEventQ8Start = 15,
+    ESeqLayerEventQ8End = 16,
+    ESeqLayerEventQ9End = 18,
+    ESeqLayerEventQ10Start = 19,
+    ESeqLayerEventQ10End = 20,
     ESeqLayerEventMax = 32,  ///< the highest script number
 };
 
@@ -191,6 +204,38 @@ protected:
     /// The point half the actor's content height above its position.
     engine::Vec2 midHeight(const Char* actor) const;
 
+    // ---- Phrases of the scenes of quests 4 to 10 ---------------------------------------------------
+
+    /// Stops music and sounds, then a dim that hides the battle, stands hero 1, runs stage and steps to 1
+    /// a second later.
+    void openEndScene(const std::function<void()>& stage);
+    /// Enemy record enemyNo lying at its boss x (scale 1), facing left, tagged tag, not listed; ownDown picks
+    /// the actor's own down motion over the base one.
+    Char* lyingEnemy(unsigned enemyNo, int tag, bool ownDown);
+    /// After seconds on the layer, a self-closing balloon retagged tag that starts nothing.
+    void secondBalloon(float seconds, const std::vector<std::string>& keys, const engine::Vec2& at, int tag);
+    /// After seconds on the layer, a balloon whose closing runs then.
+    void balloonAfter(float seconds, const std::vector<std::string>& keys, const engine::Vec2& at,
+                      std::function<void()> then, const EventBalloon& look = {});
+    /// The actor at width factor 0 (horizontal scale 0, vertical 1): invisible until scaled back.
+    static void widthFactorZero(Char* actor);
+    /// One beam of the shooter tagged shooterTag: the first kind from the left, the second from the right.
+    void beamShot(int shooterTag, bool fromRight);
+    /// n beam shots of shooterTag, shot i after i x interval seconds, each on its own sequence on the layer.
+    void beamVolley(int shooterTag, bool fromRight, int n, double interval);
+    /// The healer's healing: its attack, the healing particle and the spinning barrier picture (tag 27010)
+    /// growing at pictureAt; the picture, or null when it cannot be loaded.
+    engine::Node* healing(Char* healer, const engine::Vec2& pictureAt);
+    /// The hologram effect at the actor: its sound and a one-second emitter left on the layer once spent.
+    void hologram(Char* actor);
+    /// The actor jumps times times on the spot, a sound with each jump.
+    void repeatedJumps(Char* actor, int times);
+    /// A soul rises at from, floats to the hero, fades there and then steps to next; the support turns left
+    /// on the way. Without its particle file the step still comes, five seconds later.
+    void soulToHero(const engine::Vec2& from, int32_t next);
+    /// Effect n looped (nothing once the scene has ended).
+    void seLoop(int n);
+
 private:
     engine::Node* makeBlack();
     void skip();
@@ -203,6 +248,23 @@ private:
     void seq2e(float dt);
     void seq3s(float dt);
     void seq3e(float dt);
+
+    // The scenes of quests 4 to 10 (quest 9's start lives with the later quests).
+    void seq4s(float dt);
+    void seq4e(float dt);
+    void seq5s(float dt);
+    void seq5e(float dt);
+    void seq6s(float dt);
+    void seq6e(float dt);
+    void seq7s(float dt);
+    void seq7e(float dt);
+    void seq8s(float dt);
+    void seq8e(float dt);
+    void seq9e(float dt);
+    void seq10s(float dt);
+    void seq10e(float dt);
+    /// Whether a script of that number is written (the others play nothing and warn).
+    static bool hasScript(int32_t script);
 
     // ---- Quest 9's start, the side quests' scenes and quest 10's boss scenes -------------------------
 

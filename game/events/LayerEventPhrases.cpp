@@ -5,6 +5,7 @@
 #include "engine/base/WeakRef.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/actors/base/Char.h"
+#include "game/actors/enemies/GEnemy.h"
 #include "game/battle/LayerShadow.h"
 #include "game/common/Sound.h"
 #include "game/common/Util.h"
@@ -68,7 +69,7 @@ Char* LayerEvent::makeHero(unsigned heroNo) {
 Char* LayerEvent::makeEnemy(unsigned enemyNo) {
     SDataEnemy record;
     CmUtil::getIns()->getDataEnemy(enemyNo, record);
-    Char* enemy = Char::createChar(record, "enemy_no" + std::to_string(enemyNo), {}, {});
+    Char* enemy = GEnemy::createGEnemy(record);
     if (!enemy) engine::logError("LayerEvent", "enemy " + std::to_string(enemyNo) + " could not be staged");
     return enemy;
 }

@@ -21,7 +21,11 @@
 #include "game/common/LayerMsgWindow.h"
 #include "game/common/Util.h"
 #include "game/data/save/PlaydataRecords.h"
-#include "game/scenes/result/ItemWindowsStandIn.h"
+#include "game/actors/items/Armor.h"
+#include "game/actors/items/Parts.h"
+#include "game/actors/items/Weapon.h"
+#include "game/shop/windows/LayerGetItemSelect.h"
+#include "game/shop/windows/LayerItemSummary.h"
 #include "game/scenes/result/ResultRules.h"
 #include "game/scenes/result/SceneResult.h"
 #include "game/scenes/title/SceneTitle.h"
@@ -405,8 +409,12 @@ TEST_F(ResultDownloads, ARetryFetchesBothWeaponsThenTheArmour) {
 
     // One summary at a time, whichever icon is tapped.
     auto* items = dynamic_cast<zr::LayerGetItemSelect*>(r->getChildByTag(zr::SceneResult::kTagItems));
-    items->select(0);
-    items->select(2);
+    ASSERT_NE(items, nullptr);
+    harness->step(60);  // the window has opened
+    for (int i : {0, 2}) {
+        ASSERT_NE(items->getButton(i), nullptr);
+        items->onButtonClicked(items->getButton(i), engine::ui::Widget::TouchEventType::ENDED);
+    }
     size_t summaries = 0;
     for (engine::Node* child : r->getChildren()) summaries += child->getTag() == zr::SceneResult::kTagSummary;
     EXPECT_EQ(summaries, 1u);
