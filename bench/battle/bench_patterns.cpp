@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/SampleContent.h"
 #include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
-#include "engine/media/TextureContainer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -20,15 +19,12 @@
 #include "game/actors/patterns/FixSkillEnemy.h"
 #include "game/actors/patterns/MngFixSkill.h"
 #include "game/actors/skills/Skill.h"
-#include "game/app/LaunchConfig.h"
 #include "game/common/MngSpine.h"
 #include "game/common/Pool.h"
 #include "game/common/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
-#include "host/HostActivity.h"
-#include "host/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -56,35 +52,13 @@ void startPattern(engine::Node* layer, Slot& slot, uint32_t& next) {
 }  // namespace
 
 int main() {
-    const fs::path build = TOLVARN_BUILD_DIR;
-    const fs::path package = build / "cloud" / "Package";
-    if (!fs::is_directory(package)) {
-        std::fprintf(stderr, "build the content first (%s is missing)\n", package.c_str());
-        return 1;
-    }
-    const fs::path scratch = fs::temp_directory_path() / "tolvarn-bench-patterns";
-    fs::remove_all(scratch);
-    host::Settings settings = host::defaultSettings();
-    settings.dataDir = (scratch / "data").string();
-    settings.assetsDir = (build / "assets").string();
-    settings.headless = true;
-    zr::LaunchConfig& config = zr::LaunchConfig::get();
-    config.hostClassPath = settings.hostClassPath;
-    config.archivePassPhrase = settings.archivePassPhrase;
-    engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
-                                     settings.textureKey[3]);
-    host::HostActivity::install(settings);
-    engine::setLogLevel(engine::LogLevel::Error);
+    benchsupport::SampleContent content("patterns");
+    if (!content.ok()) return 1;
     {
         engine::Harness harness;
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath((scratch / "data").string());
-        std::vector<std::string> paths;
-        for (const char* dir : {"Character/Enemy", "Item/Weapon", "Item/Armor", "Skill", "Particle", "Sprite",
-                                "Sound/SE"})
-            paths.push_back((package / dir).string() + "/");
-        for (const char* dir : {"Font", "Local/Particle"}) paths.push_back((build / "assets" / dir).string() + "/");
-        files->setSearchPaths(paths);
+        content.useSearchPaths({"Character/Enemy", "Item/Weapon", "Item/Armor", "Skill", "Particle", "Sprite",
+                                "Sound/SE"},
+                               {"Font", "Local/Particle"});
         zr::Playdata::getIns();
 
         engine::Scene* scene = engine::Scene::create();
@@ -161,7 +135,5 @@ int main() {
         zrutil::Util::destroyIns();
         mng_spine::MngSpine::destroyIns();
     }
-    host::HostActivity::uninstall();
-    fs::remove_all(scratch);
     return 0;
 }

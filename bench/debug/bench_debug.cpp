@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/SampleContent.h"
 #include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
-#include "game/app/LaunchConfig.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/debug/Debug.h"
-#include "host/HostActivity.h"
-#include "host/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -29,33 +26,11 @@ double msSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main() {
-    const fs::path build = TOLVARN_BUILD_DIR;
-    const fs::path package = build / "cloud" / "Package";
-    if (!fs::is_directory(package)) {
-        std::fprintf(stderr, "build the content first (%s is missing)\n", package.c_str());
-        return 1;
-    }
-    const fs::path scratch = fs::temp_directory_path() / "tolvarn-bench-debug";
-    fs::remove_all(scratch);
-    host::Settings settings = host::defaultSettings();
-    settings.dataDir = (scratch / "data").string();
-    settings.assetsDir = (build / "assets").string();
-    settings.headless = true;
-    zr::LaunchConfig& config = zr::LaunchConfig::get();
-    config.hostClassPath = settings.hostClassPath;
-    config.archivePassPhrase = settings.archivePassPhrase;
-    host::HostActivity::install(settings);
-    engine::setLogLevel(engine::LogLevel::Error);
+    benchsupport::SampleContent content("debug");
+    if (!content.ok()) return 1;
     {
         engine::Harness harness;
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath((scratch / "data").string() + "/");
-        // Every folder of the sample package, as a device with all packages installed has them.
-        std::vector<std::string> paths{package.string() + "/"};
-        for (const auto& entry : fs::recursive_directory_iterator(package))
-            if (entry.is_directory()) paths.push_back(entry.path().string() + "/");
-        for (const char* dir : {"Font", "Local/UI/Utility"}) paths.push_back((build / "assets" / dir).string() + "/");
-        files->setSearchPaths(paths);
+        content.useWholePackage({"Font", "Local/UI/Utility"});
 
         engine::Scene* scene = engine::Scene::create();
         harness.run(scene);
@@ -83,7 +58,5 @@ int main() {
         zr::CmUtil::destroyIns();
         zr::Playdata::destroyIns();
     }
-    host::HostActivity::uninstall();
-    fs::remove_all(scratch);
     return 0;
 }

@@ -11,16 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/SampleContent.h"
 #include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
 #include "engine/media/SpriteFrameCache.h"
-#include "engine/media/TextureContainer.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "game/actors/base/Char.h"
-#include "game/app/LaunchConfig.h"
 #include "game/common/MngSpine.h"
 #include "game/common/Sound.h"
 #include "game/common/Util.h"
@@ -28,8 +26,6 @@
 #include "game/data/save/Playdata.h"
 #include "game/events/LayerBalloon.h"
 #include "game/events/LayerEvent.h"
-#include "host/HostActivity.h"
-#include "host/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -51,35 +47,13 @@ void keepTalking(zr::LayerEvent* layer, float x, int tag) {
 }  // namespace
 
 int main() {
-    const fs::path build = TOLVARN_BUILD_DIR;
-    const fs::path package = build / "cloud" / "Package";
-    if (!fs::is_directory(package)) {
-        std::fprintf(stderr, "build the content first (%s is missing)\n", package.c_str());
-        return 1;
-    }
-    const fs::path scratch = fs::temp_directory_path() / "tolvarn-bench-events";
-    fs::remove_all(scratch);
-    host::Settings settings = host::defaultSettings();
-    settings.dataDir = (scratch / "data").string();
-    settings.assetsDir = (build / "assets").string();
-    settings.headless = true;
-    zr::LaunchConfig& config = zr::LaunchConfig::get();
-    config.hostClassPath = settings.hostClassPath;
-    config.archivePassPhrase = settings.archivePassPhrase;
-    engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
-                                     settings.textureKey[3]);
-    host::HostActivity::install(settings);
-    engine::setLogLevel(engine::LogLevel::Error);
+    benchsupport::SampleContent content("events");
+    if (!content.ok()) return 1;
     {
         engine::Harness harness;
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath((scratch / "data").string());
-        std::vector<std::string> paths;
-        for (const char* dir : {"Character/Hero", "Character/Enemy", "Item/Weapon", "Item/Armor", "Particle", "UI/Cm",
-                                "Language/en.lproj", "Sound/BGM", "Sound/SE"})
-            paths.push_back((package / dir).string() + "/");
-        for (const char* dir : {"Font", "Local/Particle"}) paths.push_back((build / "assets" / dir).string() + "/");
-        files->setSearchPaths(paths);
+        content.useSearchPaths({"Character/Hero", "Character/Enemy", "Item/Weapon", "Item/Armor", "Particle", "UI/Cm",
+                                "Language/en.lproj", "Sound/BGM", "Sound/SE"},
+                               {"Font", "Local/Particle"});
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_cm.plist", "ui_cm.pvr.ccz");
         zr::Playdata::getIns();
 
@@ -139,7 +113,5 @@ int main() {
         zrutil::Util::destroyIns();
         mng_spine::MngSpine::destroyIns();
     }
-    host::HostActivity::uninstall();
-    fs::remove_all(scratch);
     return 0;
 }

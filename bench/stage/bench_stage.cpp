@@ -10,56 +10,26 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/SampleContent.h"
 #include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/media/SpriteFrameCache.h"
-#include "engine/media/TextureContainer.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
-#include "game/app/LaunchConfig.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/scenes/stage/SceneStage.h"
-#include "host/HostActivity.h"
-#include "host/Settings.h"
 
 namespace fs = std::filesystem;
 
 int main() {
-    const fs::path build = TOLVARN_BUILD_DIR;
-    const fs::path package = build / "cloud" / "Package";
-    if (!fs::is_directory(package)) {
-        std::fprintf(stderr, "build the content first (%s is missing)\n", package.c_str());
-        return 1;
-    }
-    const fs::path scratch = fs::temp_directory_path() / "tolvarn-bench-stage";
-    fs::remove_all(scratch);
-    host::Settings settings = host::defaultSettings();
-    settings.dataDir = (scratch / "data").string();
-    settings.assetsDir = (build / "assets").string();
-    settings.headless = true;
-    zr::LaunchConfig& config = zr::LaunchConfig::get();
-    config.hostClassPath = settings.hostClassPath;
-    config.archivePassPhrase = settings.archivePassPhrase;
-    engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
-                                     settings.textureKey[3]);
-    host::HostActivity::install(settings);
-    engine::setLogLevel(engine::LogLevel::Error);
+    benchsupport::SampleContent content("stage");
+    if (!content.ok()) return 1;
     {
         engine::Harness harness;
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath((scratch / "data").string());
-        std::vector<std::string> paths;
-        paths.push_back(package.string() + "/");
-        for (const char* dir : {"Quest", "Stage", "Model", "Particle", "UI/Stage", "UI/Cm", "UI/Map/Texture",
-                                "UI/Map/Thumbnail", "UI/Utility", "Sound/BGM", "Sound/SE"}) {
-            paths.push_back((package / dir).string() + "/");
-        }
-        for (const char* dir : {"Font", "Local/Particle", "Local/UI/Utility"}) {
-            paths.push_back((build / "assets" / dir).string() + "/");
-        }
-        files->setSearchPaths(paths);
+        content.useSearchPaths({"Quest", "Stage", "Model", "Particle", "UI/Stage", "UI/Cm", "UI/Map/Texture",
+                                "UI/Map/Thumbnail", "UI/Utility", "Sound/BGM", "Sound/SE"},
+                               {"Font", "Local/Particle", "Local/UI/Utility"}, true);
 
         zr::Playdata* playdata = zr::Playdata::getIns();
         const zr::SDataSetting* setting = zr::CmUtil::getIns()->getDataSetting(1);
@@ -96,7 +66,5 @@ int main() {
         zr::CmUtil::destroyIns();
         zr::Playdata::destroyIns();
     }
-    host::HostActivity::uninstall();
-    fs::remove_all(scratch);
     return 0;
 }
