@@ -14,48 +14,14 @@
 #include "game/events/LayerBalloon.h"
 #include "game/events/LayerEvent.h"
 #include "game/scenes/tutorial/SceneTuto.h"
-#include "tests/game/ActorsTestSupport.h"
+#include "tests/game/EventReplaySupport.h"
 
 namespace {
 
 using zr::LayerEvent;
 
-class LaterReplayTest : public actorstest::ActorsFixture {
+class LaterReplayTest : public eventtest::SceneReplayFixture {
 protected:
-    void SetUp() override {
-        ActorsFixture::SetUp();
-        zr::LaunchConfig::get().archivePassPhrase = settings.archivePassPhrase;
-        engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
-                                         settings.textureKey[3]);
-        const std::string package = std::string(TOLVARN_ASSETS_DIR) + "/../cloud/Package/";
-        std::vector<std::string> paths;
-        for (const char* dir : {"Character/Hero", "Character/Enemy", "Item/Weapon", "Item/Armor", "Item/Tool",
-                                "Particle", "UI/Cm", "UI/Tuto", "UI/Utility", "Language/en.lproj", "Sound/BGM",
-                                "Sound/SE"})
-            paths.push_back(package + dir + "/");
-        paths.push_back(std::string(TOLVARN_ASSETS_DIR) + "/Font/");
-        engine::FileUtils::getInstance()->setSearchPaths(paths);
-        zrutil::Util::destroyIns();
-        auto* frames = engine::SpriteFrameCache::getInstance();
-        frames->addSpriteFramesWithFile("ui_cm.plist", "ui_cm.pvr.ccz");
-        frames->addSpriteFramesWithFile("ui_utility.plist", "ui_utility.pvr.ccz");
-        ASSERT_NE(frames->getSpriteFrameByName(zr::LayerBalloon::kFrameWindow), nullptr);
-    }
-    void TearDown() override {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        zrutil::Util::destroyIns();
-        ActorsFixture::TearDown();
-    }
-
-    LayerEvent* play(int script) {
-        LayerEvent* layer = LayerEvent::createLayer(
-            zr::ESeqLayerEvent(script), [this](bool skipped) { ends.push_back(skipped); }, false);
-        scene->addChild(layer, 100);
-        return layer;
-    }
-    void shoot(const std::string& name) {
-        EXPECT_TRUE(harness->screenshot(std::string(TOLVARN_TEST_OUTPUT_DIR) + "/" + name));
-    }
     static zr::SceneTuto* page() {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         if (!running) return nullptr;
@@ -63,8 +29,6 @@ protected:
             if (auto* tuto = dynamic_cast<zr::SceneTuto*>(child)) return tuto;
         return nullptr;
     }
-
-    std::vector<bool> ends;
 };
 
 TEST_F(LaterReplayTest, QuestNineStartEndsOnTheLadysGiftPage) {

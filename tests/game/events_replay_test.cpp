@@ -11,57 +11,13 @@
 #include "game/events/LayerBalloon.h"
 #include "game/events/LayerEvent.h"
 #include "tests/common/PixelAssert.h"
-#include "tests/game/ActorsTestSupport.h"
+#include "tests/game/EventReplaySupport.h"
 
 namespace {
 
 using zr::LayerEvent;
 
-class EventReplayTest : public actorstest::ActorsFixture {
-protected:
-    void SetUp() override {
-        ActorsFixture::SetUp();
-        zr::LaunchConfig::get().archivePassPhrase = settings.archivePassPhrase;
-        engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
-                                         settings.textureKey[3]);
-        const std::string package = std::string(TOLVARN_ASSETS_DIR) + "/../cloud/Package/";
-        std::vector<std::string> paths;
-        for (const char* dir : {"Character/Hero", "Character/Enemy", "Item/Weapon", "Item/Armor", "Particle", "UI/Cm",
-                                "Language/en.lproj", "Sound/BGM", "Sound/SE"})
-            paths.push_back(package + dir + "/");
-        paths.push_back(std::string(TOLVARN_ASSETS_DIR) + "/Font/");
-        engine::FileUtils::getInstance()->setSearchPaths(paths);
-        zrutil::Util::destroyIns();
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_cm.plist", "ui_cm.pvr.ccz");
-        ASSERT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(zr::LayerBalloon::kFrameWindow),
-                  nullptr);
-    }
-    void TearDown() override {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        zrutil::Util::destroyIns();
-        ActorsFixture::TearDown();
-    }
-
-    LayerEvent* play(int script) {
-        LayerEvent* layer = LayerEvent::createLayer(
-            zr::ESeqLayerEvent(script), [this](bool skipped) { ends.push_back(skipped); }, false);
-        scene->addChild(layer, 100);
-        return layer;
-    }
-    /// Steps until the balloon has typed its whole text.
-    zr::LayerBalloon* typed(LayerEvent* layer, int tag = LayerEvent::kTagBalloon) {
-        for (int i = 0; i < 60 * 20; ++i) {
-            auto* b = dynamic_cast<zr::LayerBalloon*>(layer->getChildByTag(tag));
-            if (b && b->getTotal() > 0 && b->getShown() == b->getTotal()) return b;
-            frames(1);
-        }
-        return nullptr;
-    }
-    void shoot(const std::string& name) {
-        EXPECT_TRUE(harness->screenshot(std::string(TOLVARN_TEST_OUTPUT_DIR) + "/" + name));
-    }
-
-    std::vector<bool> ends;
+class EventReplayTest : public eventtest::SceneReplayFixture {
 };
 
 TEST_F(EventReplayTest, QuestOneStartWarpsTheHeroInAndTheEnemySpeaks) {
