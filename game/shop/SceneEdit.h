@@ -122,6 +122,8 @@ private:
     void onRemove(EItemKind kind, int slot, bool sub);
     void onSummary();
     void closeList();
+    /// Puts item no of kind (weapon or armour) into the sub set or the main set of the save data.
+    void assignToSet(EItemKind kind, uint32_t no, bool toSub);
     void equipWeapon(uint32_t no);
     void equipArmor(uint32_t no);
     void equipPart(uint32_t no);

@@ -247,36 +247,43 @@ void SceneEdit::onEntry(int index) {
     closeList();
 }
 
+// Taking the other set's item swaps main and sub; both sets then start with empty slots.
+void SceneEdit::assignToSet(EItemKind kind, uint32_t no, bool toSub) {
+    Playdata* p = Playdata::getIns();
+    const SPlaydataHero& s = p->getPdata().hero;
+    const bool weapon = kind == EItemKind::Weapon;
+    const uint32_t main = weapon ? s.weapon : s.armor;
+    const uint32_t sub = weapon ? s.weaponSub : s.armorSub;
+    auto setMain = [&](uint32_t n) { weapon ? p->setWeapon(n) : p->setArmor(n); };
+    auto setSub = [&](uint32_t n) { weapon ? p->setWeaponSub(n) : p->setArmorSub(n); };
+    if (toSub) {
+        if (no == main) {
+            p->clearParts(kind);
+            setMain(sub);
+        }
+        p->clearPartsSub(kind);
+        setSub(no);
+    } else {
+        if (no == sub) {
+            p->clearPartsSub(kind);
+            setSub(main);
+        }
+        p->clearParts(kind);
+        setMain(no);
+    }
+}
+
 void SceneEdit::equipWeapon(uint32_t no) {
     if (no == getViewWeaponNo()) {
         playSe(1);
         return;
     }
     playSe(72);
-    Playdata* p = Playdata::getIns();
-    const SPlaydataHero& s = p->getPdata().hero;
     if (auto* name = dynamic_cast<engine::Label*>(getChildByTag(kTagWeaponName))) {
         const SDataWeapon* record = CmUtil::getIns()->getDataWeapon(no);
         name->setString(record ? localized(record->name) : std::string());
     }
-    // Taking the other set's weapon swaps main and sub; both sets then start with empty slots.
-    if (viewSubWeapon) {
-        if (no == s.weapon) {
-            const uint32_t oldSub = s.weaponSub;
-            p->clearParts(EItemKind::Weapon);
-            p->setWeapon(oldSub);
-        }
-        p->clearPartsSub(EItemKind::Weapon);
-        p->setWeaponSub(no);
-    } else {
-        if (no == s.weaponSub) {
-            const uint32_t oldMain = s.weapon;
-            p->clearPartsSub(EItemKind::Weapon);
-            p->setWeaponSub(oldMain);
-        }
-        p->clearParts(EItemKind::Weapon);
-        p->setWeapon(no);
-    }
+    assignToSet(EItemKind::Weapon, no, viewSubWeapon);
     MyHero* hero = getMyHero();
     giveHeroWeapons(hero);
     if (hero) hero->chgWeapon(viewSubWeapon);
@@ -289,29 +296,11 @@ void SceneEdit::equipArmor(uint32_t no) {
         return;
     }
     playSe(72);
-    Playdata* p = Playdata::getIns();
-    const SPlaydataHero& s = p->getPdata().hero;
     if (auto* name = dynamic_cast<engine::Label*>(getChildByTag(kTagArmorName))) {
         const SDataArmor* record = CmUtil::getIns()->getDataArmor(no);
         name->setString(record ? localized(record->name) : std::string());
     }
-    if (viewSubArmor) {
-        if (no == s.armor) {
-            const uint32_t oldSub = s.armorSub;
-            p->clearParts(EItemKind::Armor);
-            p->setArmor(oldSub);
-        }
-        p->clearPartsSub(EItemKind::Armor);
-        p->setArmorSub(no);
-    } else {
-        if (no == s.armorSub) {
-            const uint32_t oldMain = s.armor;
-            p->clearPartsSub(EItemKind::Armor);
-            p->setArmorSub(oldMain);
-        }
-        p->clearParts(EItemKind::Armor);
-        p->setArmor(no);
-    }
+    assignToSet(EItemKind::Armor, no, viewSubArmor);
     MyHero* hero = getMyHero();
     giveHeroArmors(hero);
     if (hero) hero->chgArmor(viewSubArmor);
