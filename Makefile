@@ -26,12 +26,13 @@ fuzz: deps
 	scripts/fuzz-smoke.sh
 
 bench: build
-	cmake --build --preset release -j $(JOBS) --target bench_engine bench_archive bench_stage bench_debug bench_events
+	cmake --build --preset release -j $(JOBS) --target bench_engine bench_archive bench_stage bench_debug bench_events bench_battle
 	./build/release/bench/bench_engine
 	./build/release/bench/bench_archive
 	./build/release/bench/bench_stage
 	./build/release/bench/bench_debug
 	./build/release/bench/bench_events
+	./build/release/bench/bench_battle
 
 clean:
 	rm -rf build
