@@ -53,8 +53,9 @@ protected:
         ActorsFixture::TearDown();
     }
 
-    /// A weapon whose shot list has `shots` entries (skill 1, moving right) and a three-step fight list.
-    void packWeapon(uint32_t no, int shots) {
+    /// A weapon whose shot list has `shots` entries (skill 1, moving right) and a three-step fight list; its rapid
+    /// and charge assists of 100 keep the shot's reload (s) and charge times (ms) as they stand.
+    void packWeapon(uint32_t no, int shots, float reload = 0.5f, int charge1 = 300, int charge2 = 600) {
         std::string list;
         for (int i = 0; i < shots; ++i)
             list += R"(<attack fixSkill="0" skill="1" start="-1" wait="0.5" addSelf="false" element="0" jumpX="5" jumpY="7">
@@ -65,7 +66,9 @@ protected:
                 <motions duration="0.2" offsetX=")" + std::to_string(60 + i) + R"(" offsetY="80"/></attack>)";
         const std::string n = std::to_string(no);
         packRecord("weapon_no" + n, "<root no=\"" + n + R"("><item><status atk="0"/><rate hp="1" atk="1" def="1" en="1"/></item>
-            <weapon element="0"><shot reload="0.5" rapid="3" interval="0.1" charge1="300" charge2="600">)" + list +
+            <weapon element="0"><status rapid="100" charge="100"/><shot reload=")" + std::to_string(reload) +
+                                        R"(" rapid="3" interval="0.1" charge1=")" + std::to_string(charge1) + R"(" charge2=")" +
+                                        std::to_string(charge2) + R"(">)" + list +
                                         "</shot><fight>" + fight + "</fight></weapon></root>");
     }
     void packSkill(uint32_t no, uint32_t element) {

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BattleTestSupport.h"
+#include "engine/scene/Sprite.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -140,15 +144,24 @@ TEST_F(BattleManager, KillTargetAndMobPaths) {
     EXPECT_EQ(mng->getEnemies(), 5u) << "the no-count entry and the boss add nothing";
     EXPECT_TRUE(mng->lastBoss);
     ASSERT_EQ(mng->probeEnemyList.size(), 3u);
-    mng->probeEnemyList.at(1)->setContentSize(engine::Size(80.7f, 10));  // the widest, truncated to 80
+    // A probe's width is its body's: the second body is widened to a fractional width, truncated for the margin.
+    zr::Enemy* wide = mng->probeEnemyList.at(1);
+    engine::Node* body = wide->getSpineBody() ? static_cast<engine::Node*>(wide->getSpineBody()) : wide->getSpriteBody();
+    ASSERT_NE(body, nullptr);
+    const float narrow = mng->probeEnemyList.at(0)->getContentSize().width;
+    body->setScaleX((narrow + 0.7f) / narrow);
+    const float w = std::trunc(wide->getContentSize().width);
+    ASSERT_GT(w, narrow);
+    ASSERT_LT(w, wide->getContentSize().width);
     harness->step(2);
     EXPECT_TRUE(mng->probeEnemyList.empty()) << "the probes go after one frame";
     ASSERT_EQ(mng->mobPathList.size(), 3u) << "a line of one point keeps its place";
     EXPECT_EQ(mng->mobPathList.at(0)->points,
-              (std::vector<Vec2>{{60, 200}, {100, 200}, {500, 230}, {900, 260}, {940, 200}}));
+              (std::vector<Vec2>{{100 - w / 2, 200}, {100, 200}, {500, 230}, {900, 260}, {900 + w / 2, 200}}))
+        << "half the widest width at scale 0.5";
     EXPECT_TRUE(mng->mobPathList.at(1)->points.empty());
     EXPECT_EQ(mng->mobPathList.at(2)->points,
-              (std::vector<Vec2>{{980, 300}, {900, 300}, {100, 320}, {20, 300}}))
+              (std::vector<Vec2>{{900 + w, 300}, {900, 300}, {100, 320}, {100 - w, 300}}))
         << "a leftward line starts beyond its right end and never doubles back";
     EXPECT_EQ(mng->mobPathRevList.size(), 3u);
 }

@@ -106,6 +106,9 @@ TEST_F(BattleTouch, ADoubleFlickStartsNoSingleAction) {
 }
 
 TEST_F(BattleTouch, AHeldShotChargesByFrameAndFiresOnRelease) {
+    // The charge motion is a shot motion of the hero and waits for its reload: a quick reload lets each
+    // level come at its own charge time.
+    packWeapon(2, 3, 0.1f);
     MngGame* mng = start();
     const uint64_t began = now();
     const Vec2 at(900, 300);
@@ -143,6 +146,9 @@ TEST_F(BattleTouch, AHeldShotChargesByFrameAndFiresOnRelease) {
 }
 
 TEST_F(BattleTouch, TwoHeldTouchesTakeTurnsAfterTheReload) {
+    // A weapon that charges later than this test lasts: a charging touch plays the charge motion whenever
+    // the hero is ready again, and so would keep the other touch waiting.
+    packWeapon(2, 3, 0.5f, 5000, 6000);
     MngGame* mng = start();
     const uint64_t first = now();
     Touches touches{{1, touchAt(1, {900, 300}, {900, 300}, first)}};
@@ -161,6 +167,7 @@ TEST_F(BattleTouch, TwoHeldTouchesTakeTurnsAfterTheReload) {
 }
 
 TEST_F(BattleTouch, TheSuperFormFiresABurstAndChargesInHalfTheTime) {
+    packWeapon(2, 3, 0.1f);  // ready again before the halved charge time
     MngGame* mng = start();
     hero->setTag(MngGame::kTagSuperHero);
     mng->heroForm = 2;
@@ -263,16 +270,22 @@ TEST_F(BattleTouch, AttackEntriesOverrideTheSkillRecord) {
 TEST_F(BattleTouch, EquipmentChangesWaitHalfASecond) {
     zr::Playdata::getIns()->getPdataForDebug().hero.weaponSub = 3;
     MngGame* mng = start();
+    auto held = [&] { return static_cast<zr::Char*>(hero)->getData().weapon; };  // follows the changes
     mng->chgWeapon();
     EXPECT_TRUE(mng->useSubWeapon);
-    EXPECT_EQ(hero->getData().weapon, 3u);
+    EXPECT_EQ(held(), 3u);
+    EXPECT_EQ(hero->getData().weapon, 2u) << "the hero's own record keeps the main weapon";
+    mng->runShot(Vec2(1000, 300), 1);
+    EXPECT_TRUE(mng->heroSkillList.empty()) << "the sub weapon's one-entry shot list has no level 1";
     engine::Clock::advanceMs(400);
     mng->chgWeapon();
     EXPECT_TRUE(mng->useSubWeapon) << "400 ms later: no change";
     engine::Clock::advanceMs(200);
     mng->chgWeapon();
     EXPECT_FALSE(mng->useSubWeapon) << "600 ms after the first: back to main";
-    EXPECT_EQ(hero->getData().weapon, 2u);
+    EXPECT_EQ(held(), 2u);
+    mng->runShot(Vec2(1000, 300), 1);
+    EXPECT_EQ(mng->heroSkillList.size(), 1u) << "the main weapon's list has a level 1";
 
     mng->chgArmor();
     EXPECT_FALSE(mng->useSubArmor) << "no sub armour, no change";

@@ -14,6 +14,10 @@ namespace zr {
 namespace {
 constexpr ESoundSe kSeFlash = static_cast<ESoundSe>(15);
 
+/// The weapon the hero holds now: its character record follows the equipment changes, while the hero's own
+/// record keeps the main weapon of the save block.
+uint32_t currentWeapon(Hero* hero) { return static_cast<Char*>(hero)->getData().weapon; }
+
 /// The skill record of an attack entry with the entry's start, wait and element rules applied.
 SDataSkill skillOf(const SDataSkill& base, const SDataWeaponAttack& entry) {
     SDataSkill copy = base;
@@ -75,7 +79,7 @@ void MngGame::placeSkill(Hero* hero, Skill* skill, const SDataWeaponAttack& entr
 
 void MngGame::runShot(const engine::Vec2& target, int level) {
     Hero* hero = getHero();
-    const SDataWeapon* weapon = hero ? CmUtil::getIns()->getDataWeapon(hero->getData().weapon) : nullptr;
+    const SDataWeapon* weapon = hero ? CmUtil::getIns()->getDataWeapon(currentWeapon(hero)) : nullptr;
     if (!weapon || level < 0 || static_cast<size_t>(level) >= weapon->shot.attack.size()) return;
     const SDataWeaponAttack& entry = weapon->shot.attack[static_cast<size_t>(level)];
     if (entry.fixSkill != 0) {
@@ -116,7 +120,7 @@ void MngGame::runShot(const engine::Vec2& target, int level) {
 void MngGame::runFight(int combo) {
     Hero* hero = getHero();
     CmUtil* cm = CmUtil::getIns();
-    const SDataWeapon* weapon = hero ? cm->getDataWeapon(hero->getData().weapon) : nullptr;
+    const SDataWeapon* weapon = hero ? cm->getDataWeapon(currentWeapon(hero)) : nullptr;
     if (!weapon || weapon->fight.attack.empty()) return;
     const int n = static_cast<int>(weapon->fight.attack.size());
     if (combo >= n) combo = n - 1;
