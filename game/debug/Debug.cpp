@@ -11,7 +11,7 @@
 #include "engine/ui/MenuItem.h"
 #include "game/actors/base/Char.h"
 #include "game/app/SceneBoot.h"
-#include "game/battle/MngGame.h"
+#include "game/battle/manager/MngGame.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/debug/DebugHero.h"

@@ -22,7 +22,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/MenuItem.h"
 #include "game/app/LaunchConfig.h"
-#include "game/battle/MngGame.h"
+#include "game/battle/manager/MngGame.h"
 #include "game/common/Sound.h"
 #include "game/data/loading/Package.h"
 #include "game/data/records/CmUtil.h"

@@ -15,7 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "game/battle/MngGame.h"
+#include "game/battle/manager/MngGame.h"
 #include "game/common/LabelAttributedBMFont.h"
 #include "game/common/LayerGauge.h"
 #include "game/common/LayerMsgWindow.h"

@@ -7,7 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "game/actors/patterns/MngFixSkill.h"
-#include "game/battle/MngGame.h"
+#include "game/battle/manager/MngGame.h"
 #include "game/common/MngSpine.h"
 #include "game/common/Pool.h"
 #include "game/common/Util.h"
@@ -230,7 +230,7 @@ void LayerLoading::preloadBattle() {
         }
     }
 
-    const uint32_t questNo = MngGame::getIns()->getGame()->questNo;
+    const uint32_t questNo = MngGame::getIns()->getGame().questNo;
     if (questNo == 0) return;
     const SDataQuest* questRecord = data->getDataQuest(questNo);
     if (!questRecord) return;

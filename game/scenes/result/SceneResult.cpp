@@ -13,7 +13,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/text/Label.h"
-#include "game/battle/MngGame.h"
+#include "game/battle/manager/MngGame.h"
 #include "game/common/LabelAttributedBMFont.h"
 #include "game/common/LayerGauge.h"
 #include "game/common/Sound.h"
@@ -45,7 +45,7 @@ engine::Label* caption(engine::Node* parent, const std::string& text, const char
     return label;
 }
 
-const SDataQuest* playedQuest() { return CmUtil::getIns()->getDataQuest(MngGame::getIns()->getGame()->questNo); }
+const SDataQuest* playedQuest() { return CmUtil::getIns()->getDataQuest(MngGame::getIns()->getGame().questNo); }
 
 }  // namespace
 
@@ -110,7 +110,7 @@ bool SceneResult::init() {
         questSeconds = quest->time;
     } else {
         engine::logError("result", "no record of the played quest " +
-                                       std::to_string(MngGame::getIns()->getGame()->questNo));
+                                       std::to_string(MngGame::getIns()->getGame().questNo));
     }
     switch (mode) {
         case EQuestMode::Kill: initModeKill(); break;

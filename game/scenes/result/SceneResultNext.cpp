@@ -11,7 +11,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
-#include "game/battle/MngGame.h"
+#include "game/battle/manager/MngGame.h"
 #include "game/common/LayerMsgWindow.h"
 #include "game/common/MngSpine.h"
 #include "game/common/Sound.h"
@@ -51,7 +51,7 @@ void SceneResult::seqNext(float) {
     switch (step) {
         case 0: {
             MngGame* mng = MngGame::getIns();
-            const SGame& game = *mng->getGame();
+            const SGame& game = mng->getGame();
             Playdata* playdata = Playdata::getIns();
             const SDataQuest* quest = CmUtil::getIns()->getDataQuest(game.questNo);
             if (quest) {
