@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <numbers>
 
-#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/Char.h"
@@ -86,12 +85,6 @@ void LayerShadow::onDraw(engine::Renderer& renderer, const engine::Mat4& transfo
         if (!c->isVisible()) continue;
         const engine::Vec2 at = c->getPosition();
         const float k = shadowScaleX(c->getContentSize().width, c->getScaleX(), at.y);
-        if (!std::isfinite(k)) {
-            // Only far below the screen does the height factor reach zero; an endless ellipse would cover it all.
-            engine::logWarn("LayerShadow", "shadow skipped: a character at y " + std::to_string(at.y) +
-                                               " has no finite shadow width");
-            continue;
-        }
         float offset = 0.0f;
         if (engine::SkeletonNode* body = c->getSpineBody()) {
             const engine::Rect box = body->getBoundingBox();
@@ -100,7 +93,7 @@ void LayerShadow::onDraw(engine::Renderer& renderer, const engine::Mat4& transfo
         const engine::Vec2 centre(at.x + offset, kGroundY);
         const int first = static_cast<int>(vertices.size());
         vertices.push_back({transform.transformPoint(centre), kShade, {0, 0}});
-        const float step = 2.0f * static_cast<float>(M_PI) / static_cast<float>(kSegments);
+        const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(kSegments);
         for (unsigned i = 0; i < kSegments; ++i) {
             const float a = kStartAngle + step * static_cast<float>(i);
             const engine::Vec2 rim(centre.x + std::cos(a) * kRadius * k, centre.y + std::sin(a) * kRadius * kFlat);

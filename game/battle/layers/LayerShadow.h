@@ -51,6 +51,8 @@ public:
 
 private:
     /// Builds one ellipse per visible listed character in the layer's space and queues them through transform.
+    /// Queued as triangles right behind the layer's own fill rather than as a deferred call: what a deferred
+    /// call queues is drawn after the whole list, which would put the shadows over the characters.
     void onDraw(engine::Renderer& renderer, const engine::Mat4& transform);
 
     std::vector<Char*> chars;               // each entry holds one reference
