@@ -7,7 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/Char.h"
-#include "game/battle/LayerShadow.h"
+#include "game/battle/layers/LayerShadow.h"
 #include "game/common/Sound.h"
 #include "game/common/Util.h"
 #include "game/events/EventSceneTags.h"

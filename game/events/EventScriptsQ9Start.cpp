@@ -5,7 +5,7 @@
 #include "engine/base/WeakRef.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/actors/base/Char.h"
-#include "game/battle/LayerShadow.h"
+#include "game/battle/layers/LayerShadow.h"
 #include "game/common/Sound.h"
 #include "game/events/LayerEvent.h"
 

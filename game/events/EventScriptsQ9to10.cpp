@@ -6,7 +6,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "game/actors/base/Char.h"
-#include "game/battle/LayerShadow.h"
+#include "game/battle/layers/LayerShadow.h"
 #include "game/events/EventSceneTags.h"
 #include "game/events/LayerBalloon.h"
 #include "game/events/LayerEvent.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "game/actors/base/Char.h"
-#include "game/battle/LayerShadow.h"
+#include "game/battle/layers/LayerShadow.h"
 #include "game/common/Sound.h"
 #include "game/data/records/CmUtil.h"
 #include "game/events/EventBattle.h"

@@ -6,7 +6,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "game/actors/base/Char.h"
 #include "game/actors/enemies/GEnemy.h"
-#include "game/battle/LayerShadow.h"
+#include "game/battle/layers/LayerShadow.h"
 #include "game/common/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
