@@ -48,6 +48,7 @@ public:
     static LayerBalloon* createLayer(const std::vector<std::string>& lines, const std::function<void()>& callback,
                                      const engine::Vec2& position, float ratio, EDirection direction, bool bounce,
                                      int tag);
+    using LayerBase::init;  // the base's own init stays in reach beside this one
     /// Builds the window, pointer and label; false only when the base layer fails.
     bool init(const std::vector<std::string>& lines, const std::function<void()>& callback,
               const engine::Vec2& position, float ratio, EDirection direction, bool bounce, int tag);

@@ -109,6 +109,7 @@ public:
     /// A layer playing script; endCallback gets true when the player skipped. Null when the layer fails.
     static LayerEvent* createLayer(ESeqLayerEvent script, const std::function<void(bool)>& endCallback,
                                    bool skippable);
+    using LayerBase::init;  // the base's own init stays in reach beside this one
     /// Tags the layer, hides the banner, arms the skip after 1.0 s when skippable, adds the shadow layer.
     bool init(ESeqLayerEvent script, const std::function<void(bool)>& endCallback, bool skippable);
     ~LayerEvent() override = default;

@@ -56,6 +56,7 @@ public:
     /// armour (autoreleased); null when init fails. The subclasses' factories call init themselves.
     static Char* createChar(const SDataChar& data, const std::string& file, const std::vector<uint32_t>& partsWeapon,
                             const std::vector<uint32_t>& partsArmor);
+    using engine::Node::init;  // the base's own init stays in reach beside this one
     /// Copies the record, computes the status and builds the body and the hit-box placeholder. An empty
     /// file gives a character without a body. False only when the node cannot be initialised.
     bool init(const SDataChar& data, const std::string& file, const std::vector<uint32_t>& partsWeapon,

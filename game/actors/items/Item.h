@@ -41,6 +41,7 @@ public:
     /// Called with the item in every frame it stands outside the screen.
     using OffscreenListener = std::function<void(Item*)>;
 
+    using engine::Node::init;  // the base's own init stays in reach beside this one
     /// Copies the item block and builds the body of file (type 1 a skeleton, else a sprite or frame of
     /// file + ".png"; a missing picture gives an invisible 16 x 16 body). False only when the node cannot
     /// be initialised.

@@ -56,6 +56,7 @@ public:
     /// A skill of record for owner; with bindOwner it ends as soon as its owner is gone or dead. Null when
     /// there is no owner.
     static Skill* createSkill(const SDataSkill& data, Char* owner, bool bindOwner);
+    using engine::Node::init;  // the base's own init stays in reach beside this one
     /// Copies the record with the owner's attack and defence added, builds the body and the hit box and
     /// starts the start and wait delays. False without an owner.
     bool init(const SDataSkill& data, Char* owner, bool bindOwner);

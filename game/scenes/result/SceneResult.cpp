@@ -299,7 +299,7 @@ void SceneResult::seqExp(float) {
         case 0: {
             step = -1;
             engine::Node* total = getChildByTag(kTagTotal);
-            auto change = engine::CallFunc::create([this, total] {
+            auto change = engine::CallFunc::create([total] {
                 if (!total) return;
                 Sound::getIns()->play(static_cast<ESoundSe>(24), false);
                 total->runAction(engine::Sequence::create(

@@ -31,6 +31,7 @@ public:
     /// Nothing of its own to free: every node is a child.
     ~LayerQuestDetail() override = default;
 
+    using LayerBase::init;  // the base's own init stays in reach beside this one
     /// Builds the window, its answer bar and, when due, the sub-quest button; false when the layer fails.
     bool init(uint32_t no, const Callback& callback, const engine::Vec2& centre);
     /// Fills or refreshes the labels for quest n; stamina, gauge and refill always concern the planet.

@@ -33,6 +33,7 @@ public:
     /// Nothing of its own to free: every node is a child.
     ~LayerQuestSelect() override = default;
 
+    using LayerBase::init;  // the base's own init stays in reach beside this one
     /// Builds the window, its pages and buttons; false when the layer fails.
     bool init(const std::vector<uint32_t>& quests, int markedIndex, const Callback& callback,
               const engine::Vec2& centre, bool animatedClose);
