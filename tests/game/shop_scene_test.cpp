@@ -12,12 +12,16 @@
 #include "game/events/LayerBalloon.h"
 #include "game/scenes/menu/LayerMenu.h"
 #include "game/shop/SceneShop.h"
+#include "game/shop/gacha/SceneGacha.h"
+#include "game/shop/windows/LayerGetItemSelect.h"
 #include "game/shop/windows/LayerItemSelect.h"
 
 namespace {
 using zr::EItemKind;
 using zr::EMoneyKind;
 using zr::SceneShop;
+using zr::SceneGacha;
+namespace fs = std::filesystem;
 
 TEST(ShopSerif, RollsPickTheirLinesAndNineteenUpSayNothing) {
     const struct {
@@ -323,6 +327,120 @@ TEST_F(SceneShopTest, AFailedDownloadLocksEveryButtonUntilOkLeadsToTheMap) {
     for (engine::Node* child : running->getChildren())
         if (dynamic_cast<SceneShop*>(child)) stillShop = true;
     EXPECT_FALSE(stillShop);
+}
+
+TEST_F(SceneShopTest, ReplayBuyAndDrawFromTheMapAndPictureOfTheTwelveDraw) {
+    // Parts 1 and 2 of the draw list, rarity 1 and 3, so that both draws have something to give.
+    for (int n : {1, 2})
+        packRecord("parts_no" + std::to_string(n),
+                   "<root no=\"" + std::to_string(n) + "\"><cm name=\"word_parts_no" + std::to_string(n) +
+                       "\"/><item rare=\"" + std::to_string(n == 1 ? 1 : 3) +
+                       "\"><status hp=\"1\"/></item><parts element=\"1\"/></root>");
+    zr::CmUtil::destroyIns();
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    auto& save = playdata->getPdata();
+    save.gold = 12000;
+    for (int flag : {1, 2}) playdata->setEventFlag(zr::EEventFlag(flag), true);
+
+    engine::Scene* start = engine::Scene::create();
+    zr::LayerMenu* bar = zr::LayerMenu::createLayer(zr::EMenuKindStage);
+    ASSERT_NE(bar, nullptr);
+    start->addChild(bar);
+    engine::Director::getInstance()->replaceScene(start);
+    frames(3);
+    engine::Node* button = bar->getChildByTag(16002 + zr::EMenuKindShop - 1);
+    ASSERT_NE(button, nullptr);
+    harness->tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    frames(90);
+    auto runningLayer = [] {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        return running && running->getChildrenCount() > 1 ? running->getChildren().at(1) : nullptr;
+    };
+    shop = dynamic_cast<SceneShop*>(runningLayer());
+    ASSERT_NE(shop, nullptr);
+    frames(60);
+    // This bench has no cloud: the shop's download fails and locks it; set that aside to walk the shop.
+    shop->lockBtn(false);
+    for (engine::Node* child : shop->layerZ2->getChildren())
+        if (dynamic_cast<zr::LayerMsgWindow*>(child)) child->removeFromParent();
+    frames(2);
+    auto tapTag = [&](engine::Node* owner, int tag) {
+        engine::Node* node = owner->getChildByTag(tag);
+        ASSERT_NE(node, nullptr) << tag;
+        harness->tap(shoptest::centreOf(node));
+        frames(40);
+    };
+    auto tapYes = [&](engine::Node* owner) {
+        engine::Node* answers = owner->getChildByTag(zr::LayerYesNo::kTagLayer);
+        ASSERT_NE(answers, nullptr);
+        engine::Node* yes = nullptr;
+        std::function<void(engine::Node*)> find = [&](engine::Node* n) {
+            if (n->getTag() == zr::LayerYesNo::kTagYes) yes = n;
+            for (engine::Node* c : n->getChildren()) find(c);
+        };
+        find(answers);
+        ASSERT_NE(yes, nullptr);
+        harness->tap(shoptest::centreOf(yes));
+        frames(40);
+    };
+
+    // A weapon: weapon 1 for 1000 gold.
+    tapTag(shop, SceneShop::kTagWeapon);
+    ASSERT_NE(shop->getChildByTag(SceneShop::kTagItemSelect), nullptr);
+    shop->onItemSelect(0);
+    shop->onItemSelect(0);
+    frames(30);
+    tapYes(shop);
+    EXPECT_TRUE(playdata->isWeapon(1));
+    EXPECT_EQ(save.gold, 11000);
+    // Three of part 2 at 450.
+    tapTag(shop, SceneShop::kTagParts);
+    shop->onItemSelect(0);
+    frames(30);
+    tapTag(shop, SceneShop::kTagUp);
+    tapTag(shop, SceneShop::kTagUp);
+    EXPECT_EQ(shop->num, 3u);
+    shop->onItemSelect(0);
+    frames(30);
+    tapYes(shop);
+    EXPECT_EQ(playdata->getParts(2), 3u);
+    EXPECT_EQ(save.gold, 11000 - 1350);
+
+    // One draw for 5000 gold, then back to the shop with the new balance.
+    auto draw = [&](int buttonTag, float wait) -> SceneGacha* {
+        tapTag(shop, buttonTag);
+        auto* question = dynamic_cast<zr::LayerMsgWindow*>(shop->getChildByTag(zr::LayerMsgWindow::kTagLayer));
+        if (!question) return nullptr;
+        question->yesnoCb(true);
+        frames(100);
+        auto* gacha = dynamic_cast<SceneGacha*>(runningLayer());
+        if (!gacha) return nullptr;
+        harness->tap(engine::Vec2(588, 460));
+        frames(static_cast<int>(wait * 60));
+        return gacha;
+    };
+    SceneGacha* gacha = draw(SceneShop::kTagGoldGacha, 4.2f);
+    ASSERT_NE(gacha, nullptr);
+    EXPECT_EQ(gacha->seq, 2);
+    EXPECT_EQ(save.gold, 11000 - 1350 - 5000);
+    tapYes(gacha);
+    frames(10);
+    ASSERT_EQ(runningLayer(), shop);
+    EXPECT_EQ(label(SceneShop::kTagGold), "4650 " + zrutil::Util::getIns()->getLocalized("unit_gold"));
+
+    // Twelve for free: the result window over the performer.
+    gacha = draw(SceneShop::kTagFreeGacha, 5.8f);
+    ASSERT_NE(gacha, nullptr);
+    EXPECT_EQ(gacha->seq, 2);
+    EXPECT_EQ(gacha->drawnList.size(), 12u);
+    frames(40);
+    ASSERT_NE(gacha->getChildByTag(SceneGacha::kTagGetItem), nullptr);
+    EXPECT_TRUE(harness->screenshot((fs::path(TOLVARN_TEST_OUTPUT_DIR) / "shop_gacha_twelve.png").string()));
+    EXPECT_GT(harness->pixel(800, 230).r, 200) << "the white window of the drawn parts";
+    EXPECT_EQ(save.gold, 4650);
+    tapYes(gacha);
+    frames(10);
+    EXPECT_EQ(runningLayer(), shop);
 }
 
 }  // namespace
