@@ -51,7 +51,7 @@ int main() {
         std::vector<std::string> paths;
         paths.push_back(package.string() + "/");
         for (const char* dir : {"Character/Hero", "Character/Enemy", "Item/Weapon", "Item/Armor", "Item/Parts",
-                                "Item/Tool", "Shop", "Particle", "Sound", "UI/Cm", "UI/Shop", "UI/Utility", "Levelup",
+                                "Item/Tool", "Shop", "Particle", "Sound/SE", "UI/Cm", "UI/Shop", "UI/Utility", "Levelup",
                                 "Language/en.lproj"}) {
             paths.push_back((package / dir).string() + "/");
         }

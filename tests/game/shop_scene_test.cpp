@@ -7,6 +7,8 @@
 
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "game/battle/LayerShadow.h"
+#include "game/actors/base/Char.h"
 #include "game/common/LayerMsgWindow.h"
 #include "game/common/LayerYesNo.h"
 #include "game/events/LayerBalloon.h"
@@ -290,6 +292,17 @@ TEST_F(SceneShopTest, GoldDrawRefusesShortGoldAndAFullPool) {
         window->yesnoCb(true);
         frames(40);
         EXPECT_EQ(save.gold, c.gold);
+    }
+}
+
+TEST_F(SceneShopTest, TheHeroAndTheShopkeeperStandOnShadows) {
+    ASSERT_NE(show(), nullptr);
+    auto* shadows = dynamic_cast<zr::LayerShadow*>(shop->getChildByTag(SceneShop::kTagShadow));
+    ASSERT_NE(shadows, nullptr);
+    for (int tag : {SceneShop::kTagHero, SceneShop::kTagKeeper}) {
+        auto* chr = dynamic_cast<zr::Char*>(shop->getChildByTag(tag));
+        ASSERT_NE(chr, nullptr) << tag;
+        EXPECT_TRUE(shadows->has(chr)) << tag;
     }
 }
 
