@@ -39,10 +39,10 @@ const Vec2 kStatusAt(870, 470), kSummaryAt(230, 360);
 std::string localized(const std::string& key) { return zrutil::Util::getIns()->getLocalized(key); }
 void playSe(int n) { Sound::getIns()->play(ESoundSe(n), false); }
 
-const std::vector<uint32_t>& drawList() {
-    static std::vector<uint32_t> none;
+// A copy: the lottery reads part records meanwhile, and the record cache may move what it holds.
+std::vector<uint32_t> drawList() {
     const SDataShop* shop = CmUtil::getIns()->getDataShop(1);
-    return shop ? shop->gacha.parts : none;
+    return shop ? shop->gacha.parts : std::vector<uint32_t>();
 }
 uint32_t rarityOf(uint32_t no) {
     const SDataParts* record = CmUtil::getIns()->getDataParts(no);
