@@ -34,6 +34,8 @@ TEST_F(SkeletonMakerTest, TheSampleBodiesLoadWithEveryMotionOfTheirKind) {
         {"hero", {"attack_1_loop", "acting_shot", "acting_launch", "acting_call", "fight", "backstep", "dash"}},
         {"enemy", {"attack", "guard", "bodyblow", "floating", "down", "knockback"}},
         {"option", {"idle", "walk", "jump", "attack", "acting_shot", "acting_launch", "acting_call"}},
+        {"performer", {"idle", "attack_1", "attack_2", "attack_3", "attack_4", "attack_5", "attack_6", "attack_7",
+                       "attack_8"}},
     };
     const std::filesystem::path dir = std::filesystem::path(root) / "stamped";
     std::filesystem::create_directories(dir);
