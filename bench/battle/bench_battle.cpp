@@ -12,23 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/SampleContent.h"
 #include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/media/TextureContainer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "game/actors/skills/Skill.h"
-#include "game/app/LaunchConfig.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/scene/SceneGame.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
-#include "host/HostActivity.h"
-#include "host/Settings.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -74,39 +70,14 @@ void fillField(zr::MngGame* mng) {
 }  // namespace
 
 int main() {
-    const fs::path build = TOLVARN_BUILD_DIR;
-    const fs::path package = build / "cloud" / "Package";
-    if (!fs::is_directory(package)) {
-        std::fprintf(stderr, "build the content first (%s is missing)\n", package.c_str());
-        return 1;
-    }
-    const fs::path scratch = fs::temp_directory_path() / "tolvarn-bench-battle";
-    fs::remove_all(scratch);
-    host::Settings settings = host::defaultSettings();
-    settings.dataDir = (scratch / "data").string();
-    settings.assetsDir = (build / "assets").string();
-    settings.headless = true;
-    zr::LaunchConfig& config = zr::LaunchConfig::get();
-    config.hostClassPath = settings.hostClassPath;
-    config.archivePassPhrase = settings.archivePassPhrase;
-    engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
-                                     settings.textureKey[3]);
-    host::HostActivity::install(settings);
-    engine::setLogLevel(engine::LogLevel::Error);
+    benchsupport::SampleContent content("battle");
+    if (!content.ok()) return 1;
     {
         engine::Harness harness;
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath((scratch / "data").string());
-        std::vector<std::string> paths{package.string() + "/"};
-        for (const char* dir : {"Quest", "Stage", "Hero", "Item/Weapon", "Item/Armor", "Item/Parts", "Skill",
+        content.useSearchPaths({"Quest", "Stage", "Hero", "Item/Weapon", "Item/Armor", "Item/Parts", "Skill",
                                 "Character/Hero", "Character/Enemy", "Particle", "UI/Cm", "UI/Utility", "UI/Game",
-                                "UI/CmGame", "UI/Map/Bg", "Sound/SE"}) {
-            paths.push_back((package / dir).string() + "/");
-        }
-        for (const char* dir : {"Font", "Local/Particle", "Local/UI/Utility"}) {
-            paths.push_back((build / "assets" / dir).string() + "/");
-        }
-        files->setSearchPaths(paths);
+                                "UI/CmGame", "UI/Map/Bg", "Sound/SE"},
+                               {"Font", "Local/Particle", "Local/UI/Utility"}, true);
         zr::Playdata* playdata = zr::Playdata::getIns();
         for (int flag : {14, 27, 28, 29}) playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
 
@@ -175,7 +146,5 @@ int main() {
         zr::CmUtil::destroyIns();
         zr::Playdata::destroyIns();
     }
-    host::HostActivity::uninstall();
-    fs::remove_all(scratch);
     return 0;
 }

@@ -10,55 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/SampleContent.h"
 #include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
-#include "engine/media/TextureContainer.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
-#include "game/app/LaunchConfig.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/shop/SceneShop.h"
-#include "host/HostActivity.h"
-#include "host/Settings.h"
 
 namespace fs = std::filesystem;
 
 int main() {
-    const fs::path build = TOLVARN_BUILD_DIR;
-    const fs::path package = build / "cloud" / "Package";
-    if (!fs::is_directory(package)) {
-        std::fprintf(stderr, "build the content first (%s is missing)\n", package.c_str());
-        return 1;
-    }
-    const fs::path scratch = fs::temp_directory_path() / "tolvarn-bench-shop-scene";
-    fs::remove_all(scratch);
-    host::Settings settings = host::defaultSettings();
-    settings.dataDir = (scratch / "data").string();
-    settings.assetsDir = (build / "assets").string();
-    settings.headless = true;
-    zr::LaunchConfig& config = zr::LaunchConfig::get();
-    config.hostClassPath = settings.hostClassPath;
-    config.archivePassPhrase = settings.archivePassPhrase;
-    engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
-                                     settings.textureKey[3]);
-    host::HostActivity::install(settings);
-    engine::setLogLevel(engine::LogLevel::Error);
+    benchsupport::SampleContent content("shop-scene");
+    if (!content.ok()) return 1;
     {
         engine::Harness harness;
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath((scratch / "data").string());
-        std::vector<std::string> paths;
-        paths.push_back(package.string() + "/");
-        for (const char* dir : {"Character/Hero", "Character/Enemy", "Item/Weapon", "Item/Armor", "Item/Parts",
-                                "Item/Tool", "Shop", "Particle", "Sound/SE", "UI/Cm", "UI/Shop", "UI/Utility", "Levelup",
-                                "Language/en.lproj"}) {
-            paths.push_back((package / dir).string() + "/");
-        }
-        for (const char* dir : {"Font", "Local/Particle", "Local/UI/Utility"}) {
-            paths.push_back((build / "assets" / dir).string() + "/");
-        }
-        files->setSearchPaths(paths);
+        content.useSearchPaths({"Character/Hero", "Character/Enemy", "Item/Weapon", "Item/Armor", "Item/Parts",
+                                "Item/Tool", "Shop", "Particle", "Sound/SE", "UI/Cm", "UI/Shop", "UI/Utility",
+                                "Levelup", "Language/en.lproj"},
+                               {"Font", "Local/Particle", "Local/UI/Utility"}, true);
         zr::Playdata::getIns()->getPdata().gold = 123456;
 
         harness.run(zr::SceneShop::createScene());
@@ -89,7 +59,5 @@ int main() {
         zr::CmUtil::destroyIns();
         zr::Playdata::destroyIns();
     }
-    host::HostActivity::uninstall();
-    fs::remove_all(scratch);
     return 0;
 }

@@ -79,12 +79,12 @@ bool LayerMenu::init(EMenuKind kind) {
     setTag(kTagLayer);
 
     Button* made[5] = {};
-    for (const BarButton& spec : kButtons) {
-        const std::string base = spec.image;
+    for (const BarButton& entry : kButtons) {
+        const std::string base = entry.image;
         Button* button = Button::create(base + "_off.png", base + "_on.png", base + "_dis.png",
                                         Widget::TextureResType::PLIST);
-        const EMenuKind own = spec.kind;
-        auto target = spec.target;
+        const EMenuKind own = entry.kind;
+        auto target = entry.target;
         button->addTouchEventListener([this, button, own, target](engine::Ref*, Widget::TouchEventType type) {
             if (type != Widget::TouchEventType::ENDED) return;
             // Without a save object (a bar freed before the title loaded one) no planet is destroyed; asking
@@ -103,11 +103,11 @@ bool LayerMenu::init(EMenuKind kind) {
             goTo(target);
         });
         button->setTag(buttonTag(own));
-        if (!gateOpen(spec.gateFlag)) {
+        if (!gateOpen(entry.gateFlag)) {
             button->setEnabled(false);
             button->setBright(false);
         }
-        button->setPosition(spec.position);
+        button->setPosition(entry.position);
         made[own - 1] = button;
     }
     for (EMenuKind k : kAddOrder) addChild(made[k - 1]);
