@@ -4,7 +4,7 @@
 
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
-#include "game/battle/SceneGame.h"
+#include "game/battle/scene/SceneGame.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/scenes/title/SceneTitle.h"

@@ -10,7 +10,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/actors/skills/Skill.h"
-#include "game/battle/MngGame.h"
+#include "game/battle/manager/MngGame.h"
 #include "tests/game/ActorsTestSupport.h"
 
 using zr::Char;

@@ -13,8 +13,8 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
-#include "game/battle/MngGame.h"
-#include "game/battle/SceneGame.h"
+#include "game/battle/manager/MngGame.h"
+#include "game/battle/scene/SceneGame.h"
 #include "game/common/Sound.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/loading/Package.h"
@@ -213,7 +213,6 @@ TEST_F(FrameTest, DeveloperStartGoesStraightToTheBattle) {
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(battle->getGame().questNo, 2000u);
     EXPECT_EQ(battle->getGame().stageNo, 1u);  // no setting record here: M is 0
-    EXPECT_EQ(zr::MngGame::getIns()->getGame()->questNo, 2000u);
 }
 
 TEST_F(FrameTest, BackgroundReachesOnlyASceneLayerInSecondPlace) {

@@ -30,7 +30,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
-#include "game/battle/LayerElements.h"
+#include "game/battle/layers/LayerElements.h"
 #include "game/common/LayerMsgWindow.h"
 #include "game/common/LayerYesNo.h"
 #include "game/common/LocalizationTable.h"

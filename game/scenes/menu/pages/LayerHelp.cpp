@@ -8,7 +8,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "game/battle/LayerElements.h"
+#include "game/battle/layers/LayerElements.h"
 #include "game/common/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/save/Playdata.h"

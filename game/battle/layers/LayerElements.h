@@ -1,7 +1,6 @@
 #pragma once
-// The element explanation page, as little of it as the help window needs until the battle's panels land:
-// a black page with the element chart and its introduction that claims every touch and calls its owner at
-// the end of each tap. The per-element lines come with the battle's own page, which replaces this pair.
+// The element explanation page: a picture, an introduction and one line per element (icon, name and what
+// it does). It claims every touch and calls its owner at the end of each tap; the owner removes it.
 
 #include <functional>
 
@@ -9,7 +8,7 @@
 
 namespace zr {
 
-/// Element explanation overlay (tag 33001; a placeholder page for now).
+/// Element explanation overlay (tag 33001).
 class LayerElements : public LayerBase {
 public:
     /// A page calling onClose at the end of every tap (nothing for an empty one); null when it cannot be made.

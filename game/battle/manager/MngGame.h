@@ -1,0 +1,358 @@
+#pragma once
+// The battle manager: one battle's state, counters, timers, the lists of everything on the field and the
+// six battle layers it draws into. A plain singleton, not a node: the battle scene creates it and drives
+// it every frame, and it outlives the scene so that the result screen can read its counters; the stage
+// map destroys it.
+//
+// Its members live in the sources of their concern: manager/ (lifetime, accessors, time, lookups),
+// setup/ (building the field), play/ (the play frame, stamina and weather), input/ (touches) and hero/
+// (the hero's shots, strikes and equipment changes). The members of the later battle work (spawning,
+// field update, hit resolution, flow, special attacks) are seams in seams/BattleSeams.cpp.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/base/Vector.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/scene/Sprite.h"
+#include "game/battle/SGame.h"
+#include "game/battle/input/STouchInfo.h"
+#include "game/battle/manager/EMngGameState.h"
+#include "game/battle/seams/ActorSeams.h"
+#include "game/data/records/SDataQuest.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+namespace zr {
+
+class LayerGauge;
+class Skill;
+
+/// A path of points (a mob line) kept in a node vector.
+class PointArray : public engine::Ref {
+public:
+    /// An empty array (autoreleased).
+    static PointArray* create();
+    std::vector<engine::Vec2> points;  ///< the points in order
+};
+
+/// The battle-manager singleton.
+class MngGame {
+public:
+    // ---- Lifetime (manager/MngGame.cpp) --------------------------------------------------------
+    /// The singleton, created on first use; never null.
+    static MngGame* getIns();
+    /// Deletes the singleton when it exists.
+    static void destroyIns();
+    /// Whether the singleton exists.
+    static bool existIns();
+    /// Releases the node lists; removes nothing from the scene graph.
+    virtual ~MngGame();
+
+    // ---- The result screen's accessors, in their fixed order ---------------------------------------
+    virtual EMngGameState getMngGameState() const { return mngGameState; }
+    virtual int32_t getScoreCnt() const { return scoreCnt; }
+    virtual uint32_t getGoldCnt() const { return goldCnt; }
+    virtual int32_t getKillCnt() const { return killCnt; }
+    virtual uint32_t getEnemies() const { return enemies; }
+    virtual uint32_t getChainMaxCnt() const { return chainMaxCnt; }
+    virtual uint32_t getDestoryCnt() const { return destoryCnt; }
+    virtual uint32_t getWildCnt() const { return wildCnt; }
+    virtual uint32_t getMissedCnt() const { return missedCnt; }
+    virtual uint32_t getDeadBossCnt() const { return deadBossCnt; }
+    virtual uint32_t getLastStamina() const { return lastStamina; }
+    virtual float getHpMinRate() const { return hpMinRate; }
+    virtual uint64_t getStartTime() const { return startTime; }
+    virtual uint64_t getEndTime() const { return endTime; }
+    virtual uint64_t getTotalStopTime() const { return totalStopTime; }
+    virtual uint64_t getShotStartTime() const { return shotStartTime; }
+    virtual engine::Vector<Item> getGotItemList() const { return gotItemList; }
+    virtual bool getGameOver() const { return gameOver; }
+    virtual bool getGiveUp() const { return giveUp; }
+    virtual void setGiveUp(bool on) { giveUp = on; }
+    virtual bool getAtkBoost() const { return atkBoost; }
+    virtual void setAtkBoost(bool on) { atkBoost = on; }
+    virtual bool getDefBoost() const { return defBoost; }
+    virtual void setDefBoost(bool on) { defBoost = on; }
+    virtual bool getAllBoost() const { return allBoost; }
+    virtual void setAllBoost(bool on) { allBoost = on; }
+
+    // ---- Time accounting (manager/MngGameTime.cpp) ----------------------------------------------
+    /// The battle scene left the running scene (a page or the pause pushed over it): a stop begins.
+    void onExit();
+    /// The battle scene is running again: the stop's span is added to the stop time.
+    void onEnter();
+    /// The application went to the background: a stop begins.
+    void appDidEnterBg();
+    /// Back from the background: the stop's span is added.
+    void appWillEnterFg();
+    /// Engine-clock milliseconds of play: now less the start and every stop; never wraps below 0.
+    uint64_t getPlayTime() const;
+
+    // ---- Lookups (manager/MngGameLookup.cpp) ---------------------------------------------------------
+    /// The battle's set-up record.
+    SGame& getGame() { return game; }
+    /// The hero node of the current form (tag 42016, 42017 or 42019 in layer 1), or null.
+    Hero* getHero() const;
+    /// The bonus character (42021), or null.
+    Enemy* getBonus() const;
+    /// The support character (42022), or null.
+    Hero* getSupport() const;
+    /// The planet-stamina gauge's value; 0 without the gauge.
+    uint32_t getStamina() const;
+    /// A bonus character was asked for by a tool.
+    void setBonus(uint32_t tool);
+    /// Whether a bonus character is on the field or asked for.
+    bool existBonus() const;
+    /// A support character was asked for by a tool.
+    void setSupport(uint32_t tool);
+    /// Whether a support character is on the field or asked for.
+    bool existSupport() const;
+    /// The extended mob-line paths.
+    engine::Vector<PointArray>& getMobLine() { return mobPathList; }
+    /// Developer menu: the EN gauge without animation.
+    void setEN(uint32_t value);
+    /// Developer menu: the hero's HP.
+    void setHP(uint32_t value);
+    /// Developer menu: the planet-stamina gauge.
+    void setStamina(uint32_t value);
+    /// Developer menu: the state.
+    void setMngGameState(EMngGameState state) { mngGameState = state; }
+    /// Nothing calls it; kept for the developer menu.
+    void reset() {}
+    /// A child of battle layer n by tag, or null (also without layers).
+    engine::Node* layerChild(int n, int tag) const;
+    /// A gauge of battle layer 4 by tag, or null.
+    LayerGauge* gauge(int tag) const;
+    /// Keeps a skill on the field's list (retained until removeSkill).
+    void addSkill(Skill* skill);
+    /// Takes a skill off the field and the list; with the removal mark, its owner's last skill takes the
+    /// owner away too.
+    void removeSkill(Skill* skill);
+    /// The skills kept by addSkill, in the order they were added.
+    const engine::Vector<Skill>& getSkills() const { return heroSkillList; }
+
+    // ---- Set-up (setup/MngGameSetup.cpp, setup/MngGameDisplay.cpp) -------------------------------
+    /// Builds the battle's field from the quest records.
+    void init(const SGame& game);
+    /// The one-frame-later step: the mob-line paths and the release of the probe enemies.
+    void initMobPaths();
+    /// The display of layer 4: gauges, letters, labels, buttons and the kill slider.
+    void initDisplay(Hero* hero);
+    /// E-up pressed: the counter and the hold start.
+    void pressEup();
+    /// E-up released: a last step when it still counts, then the hold ends.
+    void releaseEup();
+    /// E-down pressed.
+    void pressEdown();
+    /// E-down released.
+    void releaseEdown();
+    /// The pause button was released.
+    void pushPause();
+    /// The played quest's record (Q).
+    const SDataQuest& questQ() const { return quest; }
+    /// The map source's record (S).
+    const SDataQuest& questS() const { return map; }
+
+    // ---- Play frame (play/MngGamePlay.cpp, play/MngGameWeather.cpp) ---------------------------------
+    /// One frame of play: field updates in order, then the four spawn timers.
+    void updatePlay();
+    /// Display, end tests, stamina, weather, E holds and SP gauges.
+    void updateUI();
+    /// Weather and tint, at most once a second.
+    void updateEnvchanges();
+    /// The field tint from the shown planet stamina (or the night).
+    engine::Color3B getEnvColor();
+    /// One frame after a clear: the field stays alive without spawns or input.
+    void updateClear();
+    /// Colours the bars of the SP gauges that exist.
+    void setColorSpGauge(const engine::Color3B& colour);
+    /// Red for a full SP gauge, blue otherwise.
+    void enableSpGauge();
+    /// The banner gift: an option unit flying across the field.
+    void sendGift();
+    /// Whether a spawn timer with this interval is due against its last play time.
+    bool isDue(float intervalSeconds, uint64_t last) const;
+
+    // ---- Touch input (input/MngGameTouch.cpp) ---------------------------------------------------------
+    /// The active touches of this frame: flicks, holds, shots, charges and double flicks.
+    void touch(const std::map<int, STouchInfo>& touches);
+    /// A touch ended: the short flicks of the left half.
+    void touchEnd(const STouchInfo& info);
+    /// Whether touches are handled at all now.
+    bool touchGate() const;
+    /// One right-half touch: the normal shot when reloaded, then the charge levels by the touch's age.
+    void touchShot(Hero* hero, const STouchInfo& info, uint64_t age, uint64_t now);
+    /// The single flicks of the left half (up, right, left, down: the first present).
+    void touchLeftFlick(Hero* hero, const std::set<EDirection>& left, int rightCount, uint64_t now);
+    /// No right-half touch this frame: a waiting charge is fired.
+    void releaseCharge(Hero* hero);
+    /// After a jump: the landing impact when the hero still jumps.
+    void scheduleLanding(Hero* hero, float seconds);
+    /// The strike that rides along a dash.
+    void runDashStrike(Hero* hero);
+
+    // ---- Hero actions (hero/MngGameHeroShot.cpp, hero/MngGameHeroEquip.cpp) -------------------------
+    /// Fires the shot of a charge level toward a point.
+    void runShot(const engine::Vec2& target, int level);
+    /// Fires one step of the melee combo.
+    void runFight(int combo);
+    /// The flash of a reached charge level.
+    void runChargeFlash();
+    /// Ends an E-up hold.
+    void stopEup();
+    /// Ends an E-down hold.
+    void stopEdown();
+    /// Ends shooting and charging of the current hero.
+    void stopChargeShot();
+    /// Ends shooting and charging of a hero; nothing for null.
+    void stopChargeShot(Hero* hero);
+    /// The listeners that end a shot or strike, and its place in the hero's skill list.
+    void watchSkill(Skill* skill, const SDataWeaponAttack& entry);
+    /// Puts a shot or strike on the hero (it moves along) or in the skill layer at the hero plus the offset.
+    void placeSkill(Hero* hero, Skill* skill, const SDataWeaponAttack& entry, float ox, float oy);
+    /// Switches between the main and the sub weapon.
+    void chgWeapon();
+    /// Switches between the main and the sub armour.
+    void chgArmor();
+
+    // ---- Later battle work (seams/BattleSeams.cpp) -------------------------------------------------
+    void showStart();
+    /// The start caption's end: play begins, its clock restarts and the buttons come on.
+    void startPlay();
+    void showPlay();
+    void showEvent();
+    void showGameOver();
+    bool showDestory();
+    void showClear();
+    void updateSkill();
+    void updateSp();
+    void updateHero();
+    void updateEnemy();
+    void updateMob();
+    void updateObj();
+    void updateItem();
+    void updateGold();
+    void runHeroAutoCollect();
+    void addEnemy();
+    void addMob(PointArray* path, const SDataQuestMobLine& line);
+    void addItem();
+    void addObj(const SDataQuestObj& entry, bool initial);
+    Enemy* addGEnemy(int index, uint32_t enemyNo, uint32_t level, int tag);
+    void runSpSkill(EDoubleFlick flick);
+    void updateBossGauge(engine::Node* gauge, bool boss);
+    bool isExistBoss() const;
+
+    // ---- The record ---------------------------------------------------------------------------------
+    EMngGameState mngGameState = EMngGameState::None;
+    int32_t scoreCnt = 0;
+    uint32_t goldCnt = 0;
+    int32_t killCnt = 0;
+    uint32_t enemies = 0;        ///< kill target
+    uint32_t chainMaxCnt = 0;
+    uint32_t destoryCnt = 0;
+    uint32_t wildCnt = 0;
+    uint32_t missedCnt = 0;
+    uint32_t deadBossCnt = 0;
+    uint32_t lastStamina = 0;
+    float hpMinRate = 0.0f;
+    uint64_t startTime = 0;      ///< engine-clock start of play
+    uint64_t endTime = 0;
+    uint64_t totalStopTime = 0;
+    uint64_t shotStartTime = 0;  ///< began time of the touch that fired the last normal shot
+    engine::Vector<Item> gotItemList;
+    bool gameOver = false;
+    bool giveUp = false;
+    bool atkBoost = false, defBoost = false, allBoost = false;
+    SGame game;
+    engine::Vector<Enemy> probeEnemyList;
+    engine::Vector<Skill> heroSkillList;
+    engine::Vector<Skill> enemySkillList;
+    engine::Vector<FixSkill> heroFixSkillList;
+    engine::Vector<FixSkill> enemyFixSkillList;
+    engine::Vector<Enemy> enemyList;
+    engine::Vector<Skill> spSkillList;
+    engine::Vector<Enemy> mobList;
+    engine::Vector<Obj> objList;
+    engine::Vector<Item> itemList;
+    engine::Vector<engine::Sprite> goldList;
+    std::map<uint32_t, uint32_t> enemyFieldMap;
+    std::map<uint32_t, uint32_t> enemyKillMap;
+    std::map<uint32_t, uint32_t> enemyOutMap;
+    std::vector<float> dropRateList;
+    int32_t eDirCnt = 0;         ///< E-up (positive) and E-down (negative) press counter
+    uint64_t eUpTime = 0;
+    uint64_t eDownTime = 0;
+    int32_t heroForm = 1;        ///< 1 normal, 2 super, 3 wild
+    bool touchEnable = true;
+    bool dashEnable = true;
+    bool jumpEnable = true;
+    bool formEnable = true;
+    bool chargeEnable = true;
+    bool autoCollect = false;
+    bool useSubWeapon = false, useSubArmor = false;
+    engine::Vec2 shotTarget;
+    engine::Vec2 goldPull;
+    std::vector<uint32_t> bossEntryList;
+    std::deque<uint32_t> bossQueue;
+    bool bossTitle = false;
+    engine::Vector<PointArray> mobPathList;     ///< one per mob line of S, empty for lines of fewer than two points
+    engine::Vector<PointArray> mobPathRevList;
+    uint64_t killTime = 0;
+    uint64_t enemyTime = 0, mobTime = 0, itemTime = 0, objTime = 0;
+    uint64_t healTime = 0;
+    uint64_t goldHoleTime = 0;
+    uint64_t recoveryTime = 0, damageTime = 0;
+    uint64_t envTime = 0;
+    uint64_t stopStart = 0;
+    uint64_t weaponChangeTime = 0, armorChangeTime = 0;
+    int32_t envType = 0;
+    std::vector<int32_t> envTagList;
+    uint32_t chainCnt = 0;
+    uint32_t deadEnemyCnt = 0;
+    bool lastBoss = false;
+    bool lastBossDead = false;
+    bool bonusAlways = false;
+    bool bonusRequest = false;
+    uint32_t bonusTool = 0;
+    bool supportRequest = false;
+    uint32_t supportTool = 0;
+    float enBorderline = 0.0f;
+    int32_t minZOrder = 0, maxZOrder = 0;
+    int32_t envColor = 255;
+    std::vector<int32_t> treeEntryList;
+    std::array<int32_t, 4> spFill{};  ///< per-frame rise of the SP gauges of double flicks 1 to 4
+    engine::Vector<engine::Node> spareList;
+
+    SDataQuest quest;  ///< Q, the played quest
+    SDataQuest stage;  ///< P, the planet's stage quest
+    SDataQuest map;    ///< S, the map source (P or Q)
+
+    // ---- Node tags ------------------------------------------------------------------------------------
+    static constexpr int kTagEUp = 42002, kTagEDown = 42003, kTagPause = 42004;
+    static constexpr int kTagEnGauge = 42005, kTagHpGauge = 42006;
+    static constexpr int kTagSpGauge1 = 42007, kTagSpGauge2 = 42008, kTagSpGauge4 = 42010;
+    static constexpr int kTagBanner = 42011;
+    static constexpr int kTagScore = 42012, kTagGold = 42013, kTagChain = 42014, kTagTime = 42015;
+    static constexpr int kTagHero = 42016, kTagSuperHero = 42017, kTagSpPerformer = 42018, kTagWildHero = 42019;
+    static constexpr int kTagBonus = 42021, kTagSupport = 42022;
+    static constexpr int kTagKillSlider = 42024, kTagStamina = 42025, kTagBossGauge = 42026;
+    static constexpr int kTagCharge = 42031, kTagWeatherBack = 42032, kTagWeatherFront = 42033;
+    static constexpr int kTagCloud = 42034, kTagRain = 42035, kTagThunder = 42036, kTagFireRain = 42037;
+    static constexpr int kTagGoldHole = 42039, kTagEUpParticle = 42040, kTagEDownParticle = 42041;
+    static constexpr int kTagLanding = 42043, kTagDashStrike = 42045;
+    static constexpr int kTagBattleInfo = 41001;
+
+protected:
+    MngGame();
+};
+
+}  // namespace zr

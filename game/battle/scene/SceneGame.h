@@ -1,0 +1,86 @@
+#pragma once
+// The scene of one battle. It builds the six battle layers and a black cover, runs the battle's downloads
+// and preload, has the battle manager build the field, shows the first-time explanations and pages, and
+// from then on follows the manager's state each frame (sequence = state + 2). It keeps the map of active
+// touches that the manager reads every play frame, and forwards enter, exit, background and foreground so
+// that paused or background time does not count as play time.
+
+#include <map>
+
+#include "game/app/SceneBase.h"
+#include "game/battle/SGame.h"
+#include "game/battle/input/STouchInfo.h"
+
+namespace engine {
+class EventListenerTouchAllAtOnce;
+class Touch;
+}  // namespace engine
+
+namespace zr {
+
+/// The battle scene.
+class SceneGame : public SceneBase {
+public:
+    /// Builds the battle scene for a set-up record by the scene pattern; null when no engine scene can be made.
+    static engine::Scene* createScene(SGame& game);
+    /// Destroys any battle manager of an earlier battle and loads the battle's sheets.
+    SceneGame();
+    /// Unregisters the touch listener and unloads the battle's own sheets.
+    ~SceneGame() override;
+    /// The base's own init, kept in sight beside the one below.
+    using SceneBase::init;
+    /// Layers, cover, touch listener, music off, banner set-up; then the loading sequence.
+    bool init(const SGame& game);
+
+    void update(float dt) override;
+    /// Follows the battle manager's state: state s (1..8) selects sequence s + 2.
+    void checkMngGameState();
+    /// Enter, then the manager's stop ends.
+    void onEnter() override;
+    /// Exit (saves), then the manager's stop begins; the touch map is emptied, since the ends of its touches
+    /// go elsewhere now.
+    void onExit() override;
+    void appDidEnterBg() override;
+    void appWillEnterFg() override;
+
+    // ---- Sequences (scene/SceneGameLoad.cpp, scene/SceneGameTuto.cpp, here) -----------------------------
+    void seqInit(float dt);
+    void seqLoad(float dt);
+    void seqTuto(float dt);
+    void seqStart(float dt);
+    void seqPlay(float dt);
+    void seqPause(float dt);
+    void seqEvent(float dt);
+    void seqDeath(float dt);
+    void seqDestroy(float dt);
+    void seqGameOver(float dt);
+    void seqClear(float dt);
+    void seqNext(float dt) {}
+
+    // ---- Touch closures ----------------------------------------------------------------------------------
+    void touchesBegan(const std::vector<engine::Touch*>& touches);
+    void touchesMoved(const std::vector<engine::Touch*>& touches);
+    void touchesEnded(const std::vector<engine::Touch*>& touches);
+
+    /// The scene's copy of the record.
+    const SGame& getGame() const { return game; }
+    /// The active touches by id.
+    const std::map<int, STouchInfo>& getTouchMap() const { return touchMap; }
+
+    static constexpr int kTagCover = 4002;  ///< the black cover
+
+private:
+    void loaded(int result);
+    void showLoadFailure(int result);
+    void showReturnTitle();
+    bool pushNextPage();
+    void showOverlay(engine::Node* overlay);
+    void closeOverlay(int tag, int sound, int flag, int nextStep);
+
+    SGame game;
+    engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
+    std::map<int, STouchInfo> touchMap;
+    bool tutoLock = false;
+};
+
+}  // namespace zr
