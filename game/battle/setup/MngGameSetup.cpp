@@ -119,10 +119,13 @@ void MngGame::initMobPaths() {
             const engine::Vec2 first = line.vec2.front();
             const engine::Vec2 last = line.vec2.back();
             const bool rightward = first.x < last.x;
+            // The path starts and ends one scaled enemy width beyond the line's own ends, so that mobs walk
+            // in from off the line and out past it; a leftward line mirrors a rightward one.
+            const float margin = line.scale * w;
             path->points.reserve(line.vec2.size() + 2);
-            path->points.emplace_back(rightward ? first.x - line.scale * w : last.x + line.scale * w, first.y);
+            path->points.emplace_back(rightward ? first.x - margin : first.x + margin, first.y);
             path->points.insert(path->points.end(), line.vec2.begin(), line.vec2.end());
-            path->points.emplace_back(rightward ? last.x + line.scale * w : first.x - line.scale * w, first.y);
+            path->points.emplace_back(rightward ? last.x + margin : last.x - margin, first.y);
         }
         mobPathList.pushBack(path);
         mobPathRevList.pushBack(PointArray::create());
