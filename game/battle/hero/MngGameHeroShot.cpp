@@ -30,7 +30,8 @@ SDataSkill skillOf(const SDataSkill& base, const SDataWeaponAttack& entry) {
 void MngGame::watchSkill(Skill* skill, const SDataWeaponAttack& entry) {
     skill->setEffectEndListener([](Skill* s) { s->setEnable(false); });
     if (entry.motions.duration <= 0) {
-        skill->setOffscreenListener([this](Skill* s) {
+        skill->setOffscreenListener([this, life = lifeToken()](Skill* s) {
+        if (life.expired()) return;
             const engine::Vec2 p = s->getPosition();
             const engine::Size size = s->getContentSize();
             if (p.x >= -(size.width + 100) && p.x <= size.width + 1236 && p.y >= -size.height &&
@@ -42,7 +43,8 @@ void MngGame::watchSkill(Skill* skill, const SDataWeaponAttack& entry) {
             s->runAction(engine::Sequence::create(engine::DelayTime::create(s->getDuration()),
                                                   engine::RemoveSelf::create()));
         });
-        skill->setFinishListener([this](Skill* s) {
+        skill->setFinishListener([this, life = lifeToken()](Skill* s) {
+        if (life.expired()) return;
             engine::RefPtr<Skill> keep(s);
             heroSkillList.eraseObject(s);
             s->removeFromParent();
@@ -51,7 +53,8 @@ void MngGame::watchSkill(Skill* skill, const SDataWeaponAttack& entry) {
         engine::RefPtr<Skill> keep(skill);
         skill->runAction(engine::Sequence::create(
             engine::DelayTime::create(skill->getData()->start + entry.motions.duration),
-            engine::CallFunc::create([this, keep] {
+            engine::CallFunc::create([this, life = lifeToken(), keep] {
+        if (life.expired()) return;
                 heroSkillList.eraseObject(keep.get());
                 keep->removeFromParent();
             })));

@@ -134,7 +134,9 @@ void MngGame::touchShot(Hero* hero, const STouchInfo& info, uint64_t age, uint64
     const uint64_t since = last == 0 ? 0 : (t >= last ? t - last : 0);
     if (info.beganTime != shotStartTime) {
         const double reload = static_cast<double>(hero->getShotReload()) * 1000.0 * (super ? 2.5 : 1.0);
-        if (since == 0 || static_cast<double>(since) >= reload) {
+        // Only a hero that never shot fires without waiting: a shot of this very frame (since 0) must not
+        // let a second held touch fire in the same frame.
+        if (last == 0 || static_cast<double>(since) >= reload) {
             const uint32_t motion = hero->getNormalShot() || hero->getStandChargeShot() ? 0 : 1;
             if (hero->attack(motion, nullptr, 0)) {
                 shotStartTime = info.beganTime;
@@ -151,7 +153,9 @@ void MngGame::touchShot(Hero* hero, const STouchInfo& info, uint64_t age, uint64
                         }
                         hero->runAction(engine::Sequence::create(
                             engine::DelayTime::create(static_cast<float>(k) * interval),
-                            engine::CallFunc::create([this, from] { runShot(from, 0); })));
+                            engine::CallFunc::create([this, life = lifeToken(), from] {
+        if (!life.expired()) runShot(from, 0);
+                            })));
                     }
                 } else {
                     runShot(from, 0);
@@ -283,7 +287,8 @@ void MngGame::touchEnd(const STouchInfo& info) {
 
 void MngGame::scheduleLanding(Hero* hero, float seconds) {
     engine::RefPtr<Hero> keep(hero);
-    hero->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create([this, keep] {
+    hero->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create([this, life = lifeToken(), keep] {
+        if (life.expired()) return;
         if (!keep->getActionByTag(Hero::kActionJump)) return;
         engine::Layer* skills = game.layers[3];
         const SDataSkill* base = CmUtil::getIns()->getDataSkill(1);
@@ -301,7 +306,8 @@ void MngGame::scheduleLanding(Hero* hero, float seconds) {
         impact->setPosition(keep->getPositionX(), Hero::kGroundY);
         skills->addChild(impact, 0, kTagLanding);
         heroSkillList.pushBack(impact);
-        skills->runAction(engine::Sequence::create(engine::DelayTime::create(0.05f), engine::CallFunc::create([this] {
+        skills->runAction(engine::Sequence::create(engine::DelayTime::create(0.05f), engine::CallFunc::create([this, life = lifeToken()] {
+        if (life.expired()) return;
             engine::Layer* layer = game.layers[3];
             if (!layer) return;
             if (auto* landed = dynamic_cast<Skill*>(layer->getChildByTag(kTagLanding))) {
@@ -324,7 +330,8 @@ void MngGame::runDashStrike(Hero* hero) {
     hero->addChild(strike, 1, kTagDashStrike);
     heroSkillList.pushBack(strike);
     engine::RefPtr<Skill> keep(strike);
-    hero->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::CallFunc::create([this, keep] {
+    hero->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::CallFunc::create([this, life = lifeToken(), keep] {
+        if (life.expired()) return;
         if (heroSkillList.eraseObject(keep.get())) keep->removeFromParent();
     })));
 }

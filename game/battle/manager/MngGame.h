@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -351,8 +352,15 @@ public:
     static constexpr int kTagLanding = 42043, kTagDashStrike = 42045;
     static constexpr int kTagBattleInfo = 41001;
 
+    /// A token that expires with this manager: delayed actions and listeners on nodes that may outlive the
+    /// battle check it before they touch the manager.
+    std::weak_ptr<int> lifeToken() const { return life; }
+
 protected:
     MngGame();
+
+private:
+    std::shared_ptr<int> life = std::make_shared<int>(0);
 };
 
 }  // namespace zr

@@ -177,7 +177,8 @@ void MngGame::sendGift() {
     game.layers[2]->addChild(gift);
     gift->runAction(engine::MoveBy::create(5.0f, engine::Vec2(-2272, 0)));
     itemList.pushBack(gift);
-    gift->setOffscreenListener([this](Item* item) {
+    gift->setOffscreenListener([this, life = lifeToken()](Item* item) {
+        if (life.expired()) return;
         if (item->getPositionX() > -100) return;
         itemList.eraseObject(item);
         item->removeFromParent();

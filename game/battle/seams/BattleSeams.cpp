@@ -37,7 +37,9 @@ void MngGame::showStart() {
         return;
     }
     game.sceneNode->runAction(engine::Sequence::create(engine::DelayTime::create(kStartCaptionSeconds),
-                                                       engine::CallFunc::create([this] { startPlay(); })));
+                                                       engine::CallFunc::create([this, life = lifeToken()] {
+        if (!life.expired()) startPlay();
+    })));
 }
 
 void MngGame::startPlay() {

@@ -94,7 +94,9 @@ void MngGame::init(const SGame& record) {
     }
     if (game.sceneNode) {
         game.sceneNode->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f / 60.0f),
-                                                           engine::CallFunc::create([this] { initMobPaths(); })));
+                                                           engine::CallFunc::create([this, life = lifeToken()] {
+        if (!life.expired()) initMobPaths();
+    })));
     }
 
     for (size_t i = 0; i < map.map.objects.size(); ++i) {
