@@ -31,20 +31,21 @@ void MngGame::watchSkill(Skill* skill, const SDataWeaponAttack& entry) {
     skill->setEffectEndListener([](Skill* s) { s->setEnable(false); });
     if (entry.motions.duration <= 0) {
         skill->setOffscreenListener([this, life = lifeToken()](Skill* s) {
-        if (life.expired()) return;
+            if (life.expired()) return;
             const engine::Vec2 p = s->getPosition();
             const engine::Size size = s->getContentSize();
             if (p.x >= -(size.width + 100) && p.x <= size.width + 1236 && p.y >= -size.height &&
                 p.y <= size.height + 740)
                 return;
-            s->delOffscreenListener();
+            engine::RefPtr<Skill> keep(s);
             s->setVector(engine::Vec2(0, 0));
             heroSkillList.eraseObject(s);
             s->runAction(engine::Sequence::create(engine::DelayTime::create(s->getDuration()),
                                                   engine::RemoveSelf::create()));
+            s->delOffscreenListener();  // last: this ends the closure itself
         });
         skill->setFinishListener([this, life = lifeToken()](Skill* s) {
-        if (life.expired()) return;
+            if (life.expired()) return;
             engine::RefPtr<Skill> keep(s);
             heroSkillList.eraseObject(s);
             s->removeFromParent();
@@ -54,7 +55,7 @@ void MngGame::watchSkill(Skill* skill, const SDataWeaponAttack& entry) {
         skill->runAction(engine::Sequence::create(
             engine::DelayTime::create(skill->getData()->start + entry.motions.duration),
             engine::CallFunc::create([this, life = lifeToken(), keep] {
-        if (life.expired()) return;
+                if (life.expired()) return;
                 heroSkillList.eraseObject(keep.get());
                 keep->removeFromParent();
             })));

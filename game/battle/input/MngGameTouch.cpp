@@ -307,7 +307,7 @@ void MngGame::scheduleLanding(Hero* hero, float seconds) {
         skills->addChild(impact, 0, kTagLanding);
         heroSkillList.pushBack(impact);
         skills->runAction(engine::Sequence::create(engine::DelayTime::create(0.05f), engine::CallFunc::create([this, life = lifeToken()] {
-        if (life.expired()) return;
+            if (life.expired()) return;
             engine::Layer* layer = game.layers[3];
             if (!layer) return;
             if (auto* landed = dynamic_cast<Skill*>(layer->getChildByTag(kTagLanding))) {

@@ -149,22 +149,23 @@ void MngGame::initDisplay(Hero* hero) {
     const bool swapped = Playdata::getIns()->getPdata().replaceEbtn;
     makeButton(display, "ui_game_up", swapped ? engine::Vec2(125, 55) : engine::Vec2(1011, 55), kTagEUp, 1,
                [this, life = lifeToken()](engine::Ref*, Type type) {
-        if (life.expired()) return;
+                   if (life.expired()) return;
                    if (type == Type::BEGAN) pressEup();
                    else if (type == Type::ENDED) releaseEup();
                    else if (type == Type::CANCELED) stopEup();
                });
     makeButton(display, "ui_game_down", swapped ? engine::Vec2(1011, 55) : engine::Vec2(125, 55), kTagEDown, 1,
                [this, life = lifeToken()](engine::Ref*, Type type) {
-        if (life.expired()) return;
+                   if (life.expired()) return;
                    if (type == Type::BEGAN) pressEdown();
                    else if (type == Type::ENDED) releaseEdown();
                    else if (type == Type::CANCELED) stopEdown();
                });
-    makeButton(display, "ui_game_pause", engine::Vec2(50, 200), kTagPause, 0, [this, life = lifeToken()](engine::Ref*, Type type) {
-        if (life.expired()) return;
-        if (type == Type::ENDED) pushPause();
-    });
+    makeButton(display, "ui_game_pause", engine::Vec2(50, 200), kTagPause, 0,
+               [this, life = lifeToken()](engine::Ref*, Type type) {
+                   if (life.expired()) return;
+                   if (type == Type::ENDED) pushPause();
+               });
 }
 
 void MngGame::pressEup() {
