@@ -43,9 +43,9 @@ protected:
         harness->step(2);
         return battle;
     }
-    /// Lets the scene open the battle as after its explanations: start caption, then play.
+    /// Lets the scene open the battle from its explanations (all seen): cover, start caption, then play.
     void toPlay(SceneGame* battle) {
-        battle->setSeq(6);
+        battle->setSeq(2);
         for (int i = 0; i < 200 && MngGame::getIns()->getMngGameState() != EMngGameState::Play; ++i) harness->step(1);
         harness->step(1);
         ASSERT_EQ(battle->seq, 4);
