@@ -1,0 +1,177 @@
+// The battle's play frame on the built sample content: quest 1 in play with 200 enemies, 400 live skills
+// and 500 gold coins on the field and a right-half touch held (shooting and charging). Prints the logic
+// time per frame (the whole engine frame: actions, node updates and the battle scene's play sequence) and
+// the share of each of the play frame's updates, measured apart.
+//
+// Target: the logic of a frame under 4 ms.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/media/TextureContainer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
+#include "game/actors/skills/Skill.h"
+#include "game/app/LaunchConfig.h"
+#include "game/battle/manager/MngGame.h"
+#include "game/battle/scene/SceneGame.h"
+#include "game/common/Util.h"
+#include "game/data/records/CmUtil.h"
+#include "game/data/save/Playdata.h"
+#include "host/HostActivity.h"
+#include "host/Settings.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+double msSince(Clock::time_point a) { return std::chrono::duration<double, std::milli>(Clock::now() - a).count(); }
+
+void fillField(zr::MngGame* mng) {
+    const zr::SGame& game = mng->getGame();
+    zr::CmUtil* cm = zr::CmUtil::getIns();
+    zr::SDataEnemy enemyData;
+    enemyData.no = 1;
+    enemyData.image = zr::EImage::Spine;
+    enemyData.level = 1;
+    enemyData.status.hp = 100;
+    for (int i = 0; i < 200; ++i) {
+        zr::Enemy* enemy = zr::Enemy::createEnemy(enemyData);
+        if (!enemy) break;
+        enemy->setPosition(600.0f + static_cast<float>(i % 50) * 10.0f, 150.0f + static_cast<float>(i / 50) * 20.0f);
+        game.layers[1]->addChild(enemy);
+        mng->enemyList.pushBack(enemy);
+        mng->enemyFieldMap[0] += 1;
+    }
+    zr::Hero* hero = mng->getHero();
+    const zr::SDataSkill* shot = cm->getDataSkill(1);
+    for (int i = 0; hero && shot && i < 400; ++i) {
+        zr::Skill* skill = zr::Skill::createSkill(*shot, hero, false);
+        if (!skill) break;
+        skill->setPosition(350.0f + static_cast<float>(i % 80) * 10.0f, 200.0f + static_cast<float>(i / 80) * 40.0f);
+        skill->setVector(engine::Vec2(0.01f, 0));
+        game.layers[3]->addChild(skill);
+        mng->heroSkillList.pushBack(skill);
+    }
+    for (int i = 0; i < 500; ++i) {
+        engine::Sprite* coin = zrutil::Util::getIns()->getSprite("ui_game_gold1_seq1.png");
+        if (!coin) break;
+        coin->setPosition(200.0f + static_cast<float>(i % 100) * 8.0f, 160.0f + static_cast<float>(i / 100) * 10.0f);
+        game.layers[2]->addChild(coin);
+        mng->goldList.pushBack(coin);
+    }
+    std::printf("field: %zu enemies, %zu skills, %zu coins\n", mng->enemyList.size(), mng->heroSkillList.size(),
+                mng->goldList.size());
+}
+}  // namespace
+
+int main() {
+    const fs::path build = TOLVARN_BUILD_DIR;
+    const fs::path package = build / "cloud" / "Package";
+    if (!fs::is_directory(package)) {
+        std::fprintf(stderr, "build the content first (%s is missing)\n", package.c_str());
+        return 1;
+    }
+    const fs::path scratch = fs::temp_directory_path() / "tolvarn-bench-battle";
+    fs::remove_all(scratch);
+    host::Settings settings = host::defaultSettings();
+    settings.dataDir = (scratch / "data").string();
+    settings.assetsDir = (build / "assets").string();
+    settings.headless = true;
+    zr::LaunchConfig& config = zr::LaunchConfig::get();
+    config.hostClassPath = settings.hostClassPath;
+    config.archivePassPhrase = settings.archivePassPhrase;
+    engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
+                                     settings.textureKey[3]);
+    host::HostActivity::install(settings);
+    engine::setLogLevel(engine::LogLevel::Error);
+    {
+        engine::Harness harness;
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setWritablePath((scratch / "data").string());
+        std::vector<std::string> paths{package.string() + "/"};
+        for (const char* dir : {"Quest", "Stage", "Hero", "Item/Weapon", "Item/Armor", "Item/Parts", "Skill",
+                                "Character/Hero", "Character/Enemy", "Particle", "UI/Cm", "UI/Utility", "UI/Game",
+                                "UI/CmGame", "Sound/SE"}) {
+            paths.push_back((package / dir).string() + "/");
+        }
+        for (const char* dir : {"Font", "Local/Particle", "Local/UI/Utility"}) {
+            paths.push_back((build / "assets" / dir).string() + "/");
+        }
+        files->setSearchPaths(paths);
+        zr::CmUtil::getIns()->setSearchPath();
+        zr::Playdata* playdata = zr::Playdata::getIns();
+        for (int flag : {14, 27, 28, 29}) playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
+
+        zr::SGame game{1, 1, nullptr, {}};
+        engine::Scene* engineScene = zr::SceneGame::createScene(game);
+        auto* battle = dynamic_cast<zr::SceneGame*>(engineScene->getChildren().at(1));
+        battle->setSeq(99);  // the sample content is local: no downloads
+        harness.run(engineScene);
+        zr::MngGame* mng = zr::MngGame::getIns();
+        mng->init(battle->getGame());
+        battle->setSeq(2);
+        for (int i = 0; i < 300 && mng->getMngGameState() != zr::EMngGameState::Play; ++i) harness.step();
+        if (mng->getMngGameState() != zr::EMngGameState::Play) {
+            std::fprintf(stderr, "the battle did not reach play\n");
+            return 1;
+        }
+        fillField(mng);
+        engine::Director* director = engine::Director::getInstance();
+        engine::EventDispatcher* input = director->getEventDispatcher();
+        input->queueTouchEvent(engine::TouchPhase::Began, 1, engine::Vec2(900, 300));
+        harness.step(30);
+
+        const int frames = 600;
+        double logicMs = 0;
+        for (int i = 0; i < frames; ++i) {
+            const auto a = Clock::now();
+            director->mainLoop(false);
+            logicMs += msSince(a);
+        }
+        std::printf("%-40s %10s\n", "battle play frame", "ms/frame");
+        std::printf("%-40s %10.3f\n", "whole logic frame", logicMs / frames);
+
+        const std::pair<const char*, std::function<void()>> parts[] = {
+            {"touch", [&] { mng->touch(battle->getTouchMap()); }},
+            {"updateSkill", [&] { mng->updateSkill(); }},
+            {"updateSp", [&] { mng->updateSp(); }},
+            {"updateHero", [&] { mng->updateHero(); }},
+            {"updateEnemy", [&] { mng->updateEnemy(); }},
+            {"updateMob", [&] { mng->updateMob(); }},
+            {"updateObj", [&] { mng->updateObj(); }},
+            {"updateItem", [&] { mng->updateItem(); }},
+            {"updateGold", [&] { mng->updateGold(); }},
+            {"updateUI", [&] { mng->updateUI(); }},
+        };
+        double total = 0;
+        std::vector<double> each;
+        for (const auto& [name, run] : parts) {
+            const auto a = Clock::now();
+            for (int i = 0; i < frames; ++i) run();
+            each.push_back(msSince(a) / frames);
+            total += each.back();
+        }
+        for (size_t i = 0; i < each.size(); ++i)
+            std::printf("  %-38s %10.4f %6.1f %%\n", parts[i].first, each[i], total > 0 ? 100.0 * each[i] / total : 0.0);
+        std::printf("  %-38s %10.4f (the rest of the frame is the engine: actions, node and particle updates)\n",
+                    "battle manager, sum", total);
+        input->queueTouchEvent(engine::TouchPhase::Ended, 1, engine::Vec2(900, 300));
+        harness.step();
+        zr::MngGame::destroyIns();
+        zr::CmUtil::destroyIns();
+        zr::Playdata::destroyIns();
+    }
+    host::HostActivity::uninstall();
+    fs::remove_all(scratch);
+    return 0;
+}
