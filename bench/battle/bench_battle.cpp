@@ -50,7 +50,6 @@ void fillField(zr::MngGame* mng) {
         enemy->setPosition(600.0f + static_cast<float>(i % 50) * 10.0f, 150.0f + static_cast<float>(i / 50) * 20.0f);
         game.layers[1]->addChild(enemy);
         mng->enemyList.pushBack(enemy);
-        mng->enemyFieldMap[0] += 1;
     }
     zr::Hero* hero = mng->getHero();
     const zr::SDataSkill* shot = cm->getDataSkill(1);
@@ -101,14 +100,13 @@ int main() {
         std::vector<std::string> paths{package.string() + "/"};
         for (const char* dir : {"Quest", "Stage", "Hero", "Item/Weapon", "Item/Armor", "Item/Parts", "Skill",
                                 "Character/Hero", "Character/Enemy", "Particle", "UI/Cm", "UI/Utility", "UI/Game",
-                                "UI/CmGame", "Sound/SE"}) {
+                                "UI/CmGame", "UI/Map/Bg", "Sound/SE"}) {
             paths.push_back((package / dir).string() + "/");
         }
         for (const char* dir : {"Font", "Local/Particle", "Local/UI/Utility"}) {
             paths.push_back((build / "assets" / dir).string() + "/");
         }
         files->setSearchPaths(paths);
-        zr::CmUtil::getIns()->setSearchPath();
         zr::Playdata* playdata = zr::Playdata::getIns();
         for (int flag : {14, 27, 28, 29}) playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
 
@@ -119,6 +117,7 @@ int main() {
         harness.run(engineScene);
         zr::MngGame* mng = zr::MngGame::getIns();
         mng->init(battle->getGame());
+        mng->setStamina(100);  // a full planet, whatever the scratch save holds: the frame stays in play
         battle->setSeq(2);
         for (int i = 0; i < 300 && mng->getMngGameState() != zr::EMngGameState::Play; ++i) harness.step();
         if (mng->getMngGameState() != zr::EMngGameState::Play) {
@@ -133,11 +132,16 @@ int main() {
 
         const int frames = 600;
         double logicMs = 0;
+        if (mng->getMngGameState() != zr::EMngGameState::Play) std::fprintf(stderr, "the battle left play early\n");
         for (int i = 0; i < frames; ++i) {
             const auto a = Clock::now();
             director->mainLoop(false);
             logicMs += msSince(a);
         }
+        if (mng->getMngGameState() != zr::EMngGameState::Play)
+            std::fprintf(stderr, "the battle left play: state %d, hero hp %u seq %d, stamina %u\n",
+                         static_cast<int>(mng->getMngGameState()), mng->getHero() ? mng->getHero()->getStatusNow().hp : 0,
+                         mng->getHero() ? mng->getHero()->getSeqChar() : -1, mng->getStamina());
         std::printf("%-40s %10s\n", "battle play frame", "ms/frame");
         std::printf("%-40s %10.3f\n", "whole logic frame", logicMs / frames);
 

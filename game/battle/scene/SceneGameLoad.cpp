@@ -6,7 +6,7 @@
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/scene/SceneGame.h"
 #include "game/common/LayerMsgWindow.h"
-#include "game/common/Util.h"
+#include "game/platform/Pif.h"
 #include "game/data/loading/LayerLoading.h"
 #include "game/scenes/title/SceneTitle.h"
 
@@ -15,7 +15,8 @@ namespace zr {
 namespace {
 const engine::Vec2 kWindowCentre(600, 360);
 
-std::string text(const char* key) { return zrutil::Util::getIns()->getLocalized(key); }
+// The windows' texts are the host's own, as the loading layer's are.
+std::string text(const char* key) { return zr_pif::Pif::getIns()->getLocalized(key); }
 }  // namespace
 
 void SceneGame::seqLoad(float) {

@@ -111,7 +111,7 @@ bool Hero::jump(float power) {
 bool Hero::backstep(bool far) {
     if (state != EHeroState::Forward && state != EHeroState::Fight) return false;
     state = EHeroState::Backstep;
-    moveTo(far ? 300.0f : 300.0f, 0.3f, EHeroState::Stand);
+    moveTo(300.0f, 0.3f, EHeroState::Stand);  // both steps end at the home stand
     Char::backstep(far);
     return true;
 }
