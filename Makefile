@@ -26,10 +26,11 @@ fuzz: deps
 	scripts/fuzz-smoke.sh
 
 bench: build
-	cmake --build --preset release -j $(JOBS) --target bench_engine bench_archive bench_stage
+	cmake --build --preset release -j $(JOBS) --target bench_engine bench_archive bench_stage bench_battle
 	./build/release/bench/bench_engine
 	./build/release/bench/bench_archive
 	./build/release/bench/bench_stage
+	./build/release/bench/bench_battle 2>/dev/null
 
 clean:
 	rm -rf build
