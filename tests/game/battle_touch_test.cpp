@@ -132,7 +132,10 @@ TEST_F(BattleTouch, AHeldShotChargesByFrameAndFiresOnRelease) {
     EXPECT_GE(levels[1], 600);
     EXPECT_LT(levels[1], 617) << "level 2 at charge2";
     EXPECT_EQ(mng->heroSkillList.size(), 1u) << "a held touch fires one normal shot only";
+    EXPECT_NE(hero->getChildByTag(MngGame::kTagCharge), nullptr)
+        << "the charge mark stands (in place of a missing particle file), so its sound starts once";
     frame(mng, {});
+    EXPECT_EQ(hero->getChildByTag(MngGame::kTagCharge), nullptr);
     EXPECT_EQ(mng->heroSkillList.size(), 2u) << "the release fires the charged shot";
     EXPECT_EQ(hero->getChargeShot(), 0);
     EXPECT_FALSE(hero->getNormalShot());

@@ -76,10 +76,7 @@ void MngGame::touch(const std::map<int, STouchInfo>& touches) {
                 left.insert(flick);
             } else if (tr.age > hold && !autoCollect) {
                 if (!hero->getChildByTag(kTagGoldHole)) {
-                    if (auto* ps = engine::ParticleSystem::create("ps_gold_hole.plist")) {
-                        ps->setPosition(0, 0);
-                        hero->addChild(ps, 100, kTagGoldHole);
-                    }
+                    attachMark(hero, "ps_gold_hole.plist", engine::Vec2(0, 0), 100, kTagGoldHole);
                     goldHoleTime = t;
                 }
                 if (isState(hero, {EHeroState::Stand, EHeroState::Forward, EHeroState::Fight})) {
@@ -166,10 +163,7 @@ void MngGame::touchShot(Hero* hero, const STouchInfo& info, uint64_t age, uint64
     if (hero->getState() == EHeroState::Guard || !hero->getNormalShot()) return;
     if (age > 150 && !hero->getChildByTag(kTagCharge)) {
         Sound::getIns()->play(kSeCharge, false);
-        if (auto* ps = engine::ParticleSystem::create("ps_charge.plist")) {
-            ps->setPosition(85, 125);
-            hero->addChild(ps, 100, kTagCharge);
-        }
+        attachMark(hero, "ps_charge.plist", engine::Vec2(85, 125), 100, kTagCharge);
     }
     int level = 0;
     if (age >= charge2) level = 2;

@@ -131,6 +131,10 @@ public:
     void reset() {}
     /// A child of battle layer n by tag, or null (also without layers).
     engine::Node* layerChild(int n, int tag) const;
+    /// Adds the particle system of file to parent as the child tag; when the file cannot be loaded an empty
+    /// node takes its place, so that marks made once per hold (charge, gold hole, E up and down) are not
+    /// tried again, with their sound, in every frame.
+    engine::Node* attachMark(engine::Node* parent, const char* file, const engine::Vec2& at, int z, int tag);
     /// A gauge of battle layer 4 by tag, or null.
     LayerGauge* gauge(int tag) const;
     /// Keeps a skill on the field's list (retained until removeSkill).

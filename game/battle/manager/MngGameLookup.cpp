@@ -1,4 +1,5 @@
 #include "engine/base/RefPtr.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "game/actors/skills/Skill.h"
 #include "game/battle/manager/MngGame.h"
@@ -9,6 +10,14 @@ namespace zr {
 engine::Node* MngGame::layerChild(int n, int tag) const {
     if (n < 0 || n > 5 || !game.layers[static_cast<size_t>(n)]) return nullptr;
     return game.layers[static_cast<size_t>(n)]->getChildByTag(tag);
+}
+
+engine::Node* MngGame::attachMark(engine::Node* parent, const char* file, const engine::Vec2& at, int z, int tag) {
+    engine::Node* mark = engine::ParticleSystem::create(file);
+    if (!mark) mark = engine::Node::create();
+    mark->setPosition(at);
+    parent->addChild(mark, z, tag);
+    return mark;
 }
 
 LayerGauge* MngGame::gauge(int tag) const { return dynamic_cast<LayerGauge*>(layerChild(4, tag)); }

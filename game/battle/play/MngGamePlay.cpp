@@ -140,10 +140,7 @@ void MngGame::updateUI() {
         eUpTime = now;
         if (hero && !hero->getChildByTag(kTagEUpParticle) && canShowHold(hero)) {
             Sound::getIns()->play(kSeEUp, true);
-            if (auto* ps = engine::ParticleSystem::create("ps_e_up.plist")) {
-                ps->setPosition(-10, -10);
-                hero->addChild(ps, -1, kTagEUpParticle);
-            }
+            attachMark(hero, "ps_e_up.plist", engine::Vec2(-10, -10), -1, kTagEUpParticle);
         }
     }
     if (eDownTime != 0 && now - eDownTime > 100) {
@@ -151,10 +148,8 @@ void MngGame::updateUI() {
         eDownTime = now;
         if (hero && !hero->getChildByTag(kTagEDownParticle) && canShowHold(hero)) {
             Sound::getIns()->play(kSeEDown, true);
-            if (auto* ps = engine::ParticleSystem::create("ps_e_down.plist")) {
-                ps->setPosition(0, hero->getContentSize().height / 2);
-                hero->addChild(ps, 1, kTagEDownParticle);
-            }
+            attachMark(hero, "ps_e_down.plist", engine::Vec2(0, hero->getContentSize().height / 2), 1,
+                       kTagEDownParticle);
         }
     }
 
