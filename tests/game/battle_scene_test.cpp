@@ -10,6 +10,9 @@
 #include "BattleTestSupport.h"
 #include "engine/scene/Director.h"
 #include "game/battle/scene/SceneGame.h"
+#include "game/common/LayerMsgWindow.h"
+#include "game/data/loading/LayerLoading.h"
+#include "game/scenes/title/SceneTitle.h"
 #include "game/scenes/tutorial/LayerHowToPlay.h"
 #include "game/scenes/tutorial/SceneTuto.h"
 
@@ -182,6 +185,63 @@ TEST_F(BattleScene, SubEquipmentPagesFollowOneAnother) {
     Director::getInstance()->popScene();
     harness->step(40);
     EXPECT_EQ(MngGame::getIns()->getMngGameState(), EMngGameState::Start) << "then the start";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace battletest;
+
+class BattleLoadFailure : public BattleFixture {
+protected:
+    /// The message windows in the scene's z-2 layer.
+    static std::vector<zr::LayerMsgWindow*> windows(zr::SceneGame* battle) {
+        std::vector<zr::LayerMsgWindow*> out;
+        for (engine::Node* child : battle->layerZ2->getChildren())
+            if (auto* w = dynamic_cast<zr::LayerMsgWindow*>(child)) out.push_back(w);
+        return out;
+    }
+    zr::SceneGame* show() {
+        zr::SGame game{1, 1, nullptr, {}};
+        engine::Scene* engineScene = zr::SceneGame::createScene(game);
+        auto* battle = dynamic_cast<zr::SceneGame*>(engineScene->getChildren().at(1));
+        battle->setSeq(99);
+        engine::Director::getInstance()->replaceScene(engineScene);
+        harness->step(1);
+        return battle;
+    }
+};
+
+TEST_F(BattleLoadFailure, ReconnectRepeatsTheDownloadAndGivingUpEndsOnTheTitle) {
+    zr::SceneGame* battle = show();
+    battle->loaded(zr::ELayerLoadingResultNoNetwork);
+    ASSERT_EQ(windows(battle).size(), 1u);
+    windows(battle)[0]->yesnoCb(true);
+    for (int i = 0; i < 60 && battle->seq != 1; ++i) harness->step(1);
+    EXPECT_EQ(battle->seq, 1) << "reconnect: the download runs again from its start";
+    bool loading = false;
+    for (engine::Node* child : battle->layerZ2->getChildren()) loading |= dynamic_cast<zr::LayerLoading*>(child) != nullptr;
+    EXPECT_TRUE(loading);
+    battle->setSeq(99);
+    for (engine::Node* child : battle->layerZ2->getChildren()) child->removeFromParent();
+
+    battle->loaded(zr::ELayerLoadingResultStop);
+    ASSERT_EQ(windows(battle).size(), 1u);
+    windows(battle)[0]->yesnoCb(false);
+    harness->step(60);
+    EXPECT_EQ(battle->step, 1) << "declined: the return-to-title question comes next";
+    battle->seq = 1;  // as in the loading sequence, whose step 1 asks it
+    harness->step(1);
+    ASSERT_EQ(windows(battle).size(), 1u) << "the return-to-title question";
+    EXPECT_FALSE(zr::MngGame::getIns()->getGame().layers[0]) << "no field was built";
+    const engine::Scene* battleScene = battle->scene;
+    windows(battle)[0]->yesnoCb(false);
+    harness->step(60);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, battleScene);
+    ASSERT_GT(running->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<zr::SceneTitle*>(running->getChildren().at(1)), nullptr) << "the title replaced the battle";
 }
 
 }  // namespace

@@ -69,8 +69,11 @@ public:
 
     static constexpr int kTagCover = 4002;  ///< the black cover
 
-private:
+    /// The battle downloads' callback: on success the field is built and the preload runs; any other
+    /// result opens the reconnect question (its text tells a missing network apart).
     void loaded(int result);
+
+private:
     void showLoadFailure(int result);
     void showReturnTitle();
     bool pushNextPage();
