@@ -58,7 +58,7 @@ public:
     /// Releases the node lists; removes nothing from the scene graph.
     virtual ~MngGame();
 
-    // ---- The result screen's accessors, in their fixed order ---------------------------------------
+    // ---- The result screen's accessors, in their fixed order (each reads or sets its field) -----------
     virtual EMngGameState getMngGameState() const { return mngGameState; }
     virtual int32_t getScoreCnt() const { return scoreCnt; }
     virtual uint32_t getGoldCnt() const { return goldCnt; }
@@ -230,30 +230,53 @@ public:
     void chgArmor();
 
     // ---- Later battle work (seams/BattleSeams.cpp) -------------------------------------------------
+    /// Start caption: the equipment panel, the EN line and the first weather, then play.
     void showStart();
     /// The start caption's end: play begins, its clock restarts and the buttons come on.
     void startPlay();
+    /// The first play frame.
     void showPlay();
+    /// A story scene that is due, or straight on to the start.
     void showEvent();
+    /// The game-over banner.
     void showGameOver();
+    /// The planet-destruction screen, one frame; true when it has decided.
     bool showDestory();
+    /// The clear caption.
     void showClear();
+    /// Hero skills and their hits.
     void updateSkill();
+    /// The special attacks under way.
     void updateSp();
+    /// The hero's regeneration, forms and companions.
     void updateHero();
+    /// Enemies on the field.
     void updateEnemy();
+    /// Mobs on their lines.
     void updateMob();
+    /// Field objects.
     void updateObj();
+    /// Items on the field.
     void updateItem();
+    /// Gold coins, with the pull.
     void updateGold();
+    /// Automatic gold collection after a clear.
     void runHeroAutoCollect();
+    /// An enemy of the quest's rules enters.
     void addEnemy();
+    /// A mob walks a path of its line.
     void addMob(PointArray* path, const SDataQuestMobLine& line);
+    /// An item of the quest's drop list enters.
     void addItem();
+    /// A field object of the map's list is placed (initial) or grows again.
     void addObj(const SDataQuestObj& entry, bool initial);
+    /// A ground enemy (the bonus character among them) for a quest-enemy index; null when none is made.
     Enemy* addGEnemy(int index, uint32_t enemyNo, uint32_t level, int tag);
+    /// The special attack of a double flick.
     void runSpSkill(EDoubleFlick flick);
+    /// The boss gauge follows the boss on the field.
     void updateBossGauge(engine::Node* gauge, bool boss);
+    /// Whether a boss is on the field.
     bool isExistBoss() const;
 
     // ---- The record ---------------------------------------------------------------------------------
