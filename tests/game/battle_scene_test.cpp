@@ -9,6 +9,7 @@
 
 #include "BattleTestSupport.h"
 #include "engine/scene/Director.h"
+#include "game/battle/layers/LayerElements.h"
 #include "game/battle/scene/SceneGame.h"
 #include "game/common/LayerMsgWindow.h"
 #include "game/data/loading/LayerLoading.h"
@@ -36,7 +37,7 @@ protected:
     }
     /// A battle scene made running whose field is built at once, in place of the downloads.
     SceneGame* show(uint32_t quest = 1) {
-        zr::SGame game{quest, 1, nullptr, {}};
+        zr::SGame game{1, quest, nullptr, {}};  // planet 1, the quest given
         engine::Scene* engineScene = SceneGame::createScene(game);
         auto* battle = dynamic_cast<SceneGame*>(engineScene->getChildren().at(1));
         battle->setSeq(99);  // no downloads here
@@ -124,6 +125,27 @@ TEST_F(BattleScene, TheTouchMapFollowsTheDispatcher) {
     harness->step(1);
     EXPECT_TRUE(map.empty());
     EXPECT_LT(MngGame::getIns()->getPlayTime() - play, 100u);
+    harness->queueTouch(Began, 4, {900, 300});
+    harness->step(1);
+    battle->appDidEnterBg();
+    EXPECT_TRUE(map.empty()) << "the background forgets held touches too";
+    battle->appWillEnterFg();
+}
+
+TEST_F(BattleScene, QuestOneHundredFiveExplainsTheElementsOnce) {
+    zr::Playdata::getIns()->setEventFlag(static_cast<zr::EEventFlag>(29), false);
+    SceneGame* battle = show(105);
+    battle->setSeq(2);
+    harness->step(2);
+    ASSERT_NE(battle->getChildByTag(zr::LayerElements::kTagLayer), nullptr);
+    harness->tap({500, 300});
+    EXPECT_NE(battle->getChildByTag(zr::LayerElements::kTagLayer), nullptr) << "locked for 3 s";
+    harness->step(200);
+    harness->tap({500, 300});
+    EXPECT_EQ(battle->getChildByTag(zr::LayerElements::kTagLayer), nullptr);
+    EXPECT_TRUE(zr::Playdata::getEventFlag(static_cast<zr::EEventFlag>(29)));
+    harness->step(40);
+    EXPECT_EQ(MngGame::getIns()->getMngGameState(), EMngGameState::Start) << "half a second later the start";
 }
 
 TEST_F(BattleScene, AHeadlessReplayShootsJumpsAndChargesThroughTheScene) {
