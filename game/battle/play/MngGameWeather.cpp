@@ -1,6 +1,7 @@
 // Weather and the field's tint follow the planet's stamina: the weather change with the smallest rate at or
-#include <algorithm>
 // above the stamina's share shows its particle systems, and the field darkens below half stamina.
+
+#include <algorithm>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
