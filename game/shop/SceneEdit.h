@@ -121,6 +121,8 @@ private:
     void onLockedSlot(EItemKind kind, int slot);
     void onRemove(EItemKind kind, int slot, bool sub);
     void onSummary();
+    /// Opens (or, when it is open, closes) the list of owned weapons or armours.
+    void openEquipmentList(EItemKind kind);
     void closeList();
     /// Puts item no of kind (weapon or armour) into the sub set or the main set of the save data.
     void assignToSet(EItemKind kind, uint32_t no, bool toSub);

@@ -64,55 +64,37 @@ void SceneEdit::setItemStr(Item* item, const std::string& text) {
 }
 
 void SceneEdit::onChooseWeapon(engine::Ref*, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED || lock) return;
-    playSe(1);
-    autoLock();
-    if (selectMode == 1) {
-        closeList();
-        return;
-    }
-    selectMode = 1;
-    slotKind = EItemKind::None;
-    for (int tag : {kTagRemove, kTagSummary, kTagSummaryWindow}) removeChildByTag(tag);
-    const SPlaydataBody& save = Playdata::getIns()->getPdata();
-    engine::Vector<Item> list;
-    for (uint32_t no : save.weapons) {
-        Item* node = makeItemIcon(EItemKind::Weapon, no);
-        if (!node) continue;
-        if (no == save.hero.weapon) setItemStr(node, "M");
-        if (no == save.hero.weaponSub) setItemStr(node, "S");
-        if (no == getViewWeaponNo()) {
-            selectIndex = static_cast<int>(list.size());
-            selectNo = no;
-        }
-        list.pushBack(node);
-    }
-    updateItemSelect(list);
-    updateItemStatus(list);
-    showSummary();
-    runCloseSubWeapon();
-    runCloseSubArmor();
+    if (type == Widget::TouchEventType::ENDED) openEquipmentList(EItemKind::Weapon);
 }
 
 void SceneEdit::onChooseArmor(engine::Ref*, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED || lock) return;
+    if (type == Widget::TouchEventType::ENDED) openEquipmentList(EItemKind::Armor);
+}
+
+void SceneEdit::openEquipmentList(EItemKind kind) {
+    if (lock) return;
     playSe(1);
     autoLock();
-    if (selectMode == 2) {
+    const bool weapon = kind == EItemKind::Weapon;
+    const int mode = weapon ? 1 : 2;
+    if (selectMode == mode) {
         closeList();
         return;
     }
-    selectMode = 2;
+    selectMode = mode;
     slotKind = EItemKind::None;
     for (int tag : {kTagRemove, kTagSummary, kTagSummaryWindow}) removeChildByTag(tag);
     const SPlaydataBody& save = Playdata::getIns()->getPdata();
+    const uint32_t main = weapon ? save.hero.weapon : save.hero.armor;
+    const uint32_t sub = weapon ? save.hero.weaponSub : save.hero.armorSub;
+    const uint32_t viewed = weapon ? getViewWeaponNo() : getViewArmorNo();
     engine::Vector<Item> list;
-    for (uint32_t no : save.armors) {
-        Item* node = makeItemIcon(EItemKind::Armor, no);
+    for (uint32_t no : weapon ? save.weapons : save.armors) {
+        Item* node = makeItemIcon(kind, no);
         if (!node) continue;
-        if (no == save.hero.armor) setItemStr(node, "M");
-        if (no == save.hero.armorSub) setItemStr(node, "S");
-        if (no == getViewArmorNo()) {
+        if (no == main) setItemStr(node, "M");
+        if (no == sub) setItemStr(node, "S");
+        if (no == viewed) {
             selectIndex = static_cast<int>(list.size());
             selectNo = no;
         }

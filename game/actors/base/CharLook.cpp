@@ -8,7 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/Char.h"
-#include "game/data/save/Playdata.h"
+#include "game/actors/base/HitBoxSprite.h"
 
 namespace zr {
 
@@ -77,20 +77,7 @@ EDirection Char::getDirection() const {
 void Char::makeHitBox(EDirection d) {
     hitBoxDue = false;
     removeChildByTag(kTagHitBox);
-    engine::Size size = getContentSize();
-    if (data.hitbox.width >= 0) size.width = static_cast<float>(data.hitbox.width);
-    if (data.hitbox.height >= 0) size.height = static_cast<float>(data.hitbox.height);
-    size.width *= data.hitbox.rate;
-    size.height *= data.hitbox.rate;
-
-    engine::Sprite* box = engine::Sprite::create();
-    box->setTextureRect(engine::Rect(0, 0, size.width, size.height));
-    if (Playdata::existIns() && Playdata::getIns()->getPdata().debugFlags[EDebugFlagHitBoxes]) {
-        box->setColor(engine::Color3B(255, 0, 0));
-        box->setOpacity(64);
-    } else {
-        box->setOpacity(0);
-    }
+    engine::Sprite* box = createHitBoxSprite(getContentSize(), data.hitbox, true);
     const float offsetX = static_cast<float>(d == EDirection::Left ? -data.hitbox.offsetX : data.hitbox.offsetX);
     engine::Vec2 position(offsetX, static_cast<float>(data.hitbox.offsetY));
     if (spineBody && (d == EDirection::Left || d == EDirection::Right)) {

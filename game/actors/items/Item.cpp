@@ -9,9 +9,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "game/actors/base/HitBoxSprite.h"
 #include "game/common/MngSpine.h"
 #include "game/common/Util.h"
-#include "game/data/save/Playdata.h"
 
 namespace zr {
 
@@ -164,19 +164,7 @@ void Item::setDirection(EDirection d) {
 
 void Item::makeHitBox(EDirection d) {
     removeChildByTag(kTagHitBox);
-    engine::Size size = getContentSize();
-    if (data.hitbox.width >= 0) size.width = static_cast<float>(data.hitbox.width);
-    if (data.hitbox.height >= 0) size.height = static_cast<float>(data.hitbox.height);
-    size.width *= data.hitbox.rate;
-    size.height *= data.hitbox.rate;
-    engine::Sprite* box = engine::Sprite::create();
-    box->setTextureRect(engine::Rect(0, 0, size.width, size.height));
-    if (Playdata::existIns() && Playdata::getIns()->getPdata().debugFlags[EDebugFlagHitBoxes]) {
-        box->setColor(engine::Color3B(255, 0, 0));
-        box->setOpacity(64);
-    } else {
-        box->setOpacity(0);
-    }
+    engine::Sprite* box = createHitBoxSprite(getContentSize(), data.hitbox, true);
     engine::Vec2 position(static_cast<float>(data.hitbox.offsetX), static_cast<float>(data.hitbox.offsetY));
     if (spineBody && (d == EDirection::Left || d == EDirection::Right)) {
         const engine::Rect bounds = spineBody->getBoundingBox();

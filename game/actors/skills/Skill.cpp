@@ -11,12 +11,12 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/actors/base/Char.h"
+#include "game/actors/base/HitBoxSprite.h"
 #include "game/common/Pool.h"
 #include "game/common/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/loading/PackagePath.h"
 #include "game/data/records/CmUtil.h"
-#include "game/data/save/Playdata.h"
 
 namespace zr {
 namespace {
@@ -29,10 +29,6 @@ int32_t toInt(uint64_t value) {
 
 uint32_t addClamped(uint32_t a, uint32_t b) {
     return static_cast<uint32_t>(std::min<uint64_t>(uint64_t(a) + b, std::numeric_limits<uint32_t>::max()));
-}
-
-bool hitBoxesShown() {
-    return Playdata::existIns() && Playdata::getIns()->getPdata().debugFlags[EDebugFlagHitBoxes];
 }
 
 }  // namespace
@@ -244,14 +240,7 @@ void Skill::seqSkillFinish(float) {
 
 void Skill::makeHitBox() {
     removeChildByTag(kTagHitBox);
-    engine::Size size = getContentSize();
-    if (data.hitbox.width >= 0) size.width = static_cast<float>(data.hitbox.width);
-    if (data.hitbox.height >= 0) size.height = static_cast<float>(data.hitbox.height);
-    size.width *= data.hitbox.rate;
-    size.height *= data.hitbox.rate;
-    engine::Sprite* box = engine::Sprite::create();
-    box->setTextureRect(engine::Rect(0, 0, size.width, size.height));
-    box->setOpacity(hitBoxesShown() ? 64 : 0);
+    engine::Sprite* box = createHitBoxSprite(getContentSize(), data.hitbox, false);
     const float offsetX = static_cast<float>(flipY ? -data.hitbox.offsetX : data.hitbox.offsetX);
     box->setPosition(engine::Vec2(offsetX, static_cast<float>(data.hitbox.offsetY)));
     box->setAnchorPoint(getAnchorPoint());

@@ -150,16 +150,21 @@ void LayerItemStatus::showElemnt() {
     name->enableOutline(outline, 1);
 }
 
+void LayerItemStatus::showBaseStatus(const SDataItem& d, float fontSize, bool plusSign) {
+    zrutil::Util* u = zrutil::Util::getIns();
+    showStatus(u->getLocalized("word_power"), fontSize, 0, d.status.atk, d.rate.atk, "", plusSign);
+    showStatus(u->getLocalized("word_guard"), fontSize, 1, d.status.def, d.rate.def, "", plusSign);
+    showStatus(u->getLocalized("word_energy"), fontSize, 2, d.status.en, d.rate.en, "", plusSign);
+    showStatus(u->getLocalized("word_vitality"), fontSize, 3, d.status.hp, d.rate.hp, "", plusSign);
+}
+
 void LayerItemStatus::showWeapon(Item* item) {
     auto* weapon = dynamic_cast<Weapon*>(item);
     if (!weapon) return;
     const SDataWeapon& d = weapon->getData();
     zrutil::Util* u = zrutil::Util::getIns();
     const float f = 22;
-    showStatus(u->getLocalized("word_power"), f, 0, d.status.atk, d.rate.atk, "", false);
-    showStatus(u->getLocalized("word_guard"), f, 1, d.status.def, d.rate.def, "", false);
-    showStatus(u->getLocalized("word_energy"), f, 2, d.status.en, d.rate.en, "", false);
-    showStatus(u->getLocalized("word_vitality"), f, 3, d.status.hp, d.rate.hp, "", false);
+    showBaseStatus(d, f, false);
     showStatus(u->getLocalized("word_reticle"), f, 5, d.statusAssist.reticle, d.rateAssist.reticle, "%", false);
     showStatus(u->getLocalized("word_rapid"), f, 6, d.statusAssist.rapid, d.rateAssist.rapid, "%", false);
     showStatus(u->getLocalized("word_charge"), f, 7, d.statusAssist.charge, d.rateAssist.charge, "%", false);
@@ -175,10 +180,7 @@ void LayerItemStatus::showArmor(Item* item) {
     const SDataArmor& d = armor->getData();
     zrutil::Util* u = zrutil::Util::getIns();
     const float f = 22;
-    showStatus(u->getLocalized("word_power"), f, 0, d.status.atk, d.rate.atk, "", false);
-    showStatus(u->getLocalized("word_guard"), f, 1, d.status.def, d.rate.def, "", false);
-    showStatus(u->getLocalized("word_energy"), f, 2, d.status.en, d.rate.en, "", false);
-    showStatus(u->getLocalized("word_vitality"), f, 3, d.status.hp, d.rate.hp, "", false);
+    showBaseStatus(d, f, false);
     showStatus(u->getLocalized("word_heal"), f, 5, d.statusAssist.heal, d.rateAssist.heal, "/s", false);
     showStatus(u->getLocalized("word_barier"), f, 6, d.statusAssist.barier, d.rateAssist.barier, "%cut", false);
     showStatus(u->getLocalized("word_dash"), f, 7, d.statusAssist.dash, d.rateAssist.dash, "%", false);
@@ -194,10 +196,7 @@ void LayerItemStatus::showParts(Item* item) {
     const SDataParts& d = parts->getData();
     zrutil::Util* u = zrutil::Util::getIns();
     const float f = 18;
-    showStatus(u->getLocalized("word_power"), f, 0, d.status.atk, d.rate.atk, "", true);
-    showStatus(u->getLocalized("word_guard"), f, 1, d.status.def, d.rate.def, "", true);
-    showStatus(u->getLocalized("word_energy"), f, 2, d.status.en, d.rate.en, "", true);
-    showStatus(u->getLocalized("word_vitality"), f, 3, d.status.hp, d.rate.hp, "", true);
+    showBaseStatus(d, f, true);
     const bool weaponGroup = slotKind == EItemKind::None || slotKind == EItemKind::Weapon;
     const bool armorGroup = slotKind == EItemKind::None || slotKind == EItemKind::Armor;
     // A group the slot rules out keeps its labels but reads 0 without a rate.

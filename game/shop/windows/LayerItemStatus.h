@@ -40,6 +40,8 @@ public:
 
     /// Closes the window (animated or at once); done runs before it leaves its parent. A second call does nothing.
     void removeLayer(const std::function<void()>& done, bool animate);
+    /// Fills the four status rows every item kind has (power, guard, energy, vitality).
+    void showBaseStatus(const SDataItem& data, float fontSize, bool plusSign);
     /// Fills the rows of a weapon.
     void showWeapon(Item* item);
     /// Fills the rows of an armour.
