@@ -5,9 +5,9 @@
 // map destroys it.
 //
 // Its members live in the sources of their concern: manager/ (lifetime, accessors, time, lookups),
-// setup/ (building the field), play/ (the play frame, stamina and weather), input/ (touches) and hero/
-// (the hero's shots, strikes and equipment changes). The members of the later battle work (spawning,
-// field update, hit resolution, flow, special attacks) are seams in seams/BattleSeams.cpp.
+// setup/ (building the field), play/ (the play frame, stamina and weather), input/ (touches), hero/
+// (the hero's shots, strikes, equipment changes and forms), spawn/, hits/, field/, rewards/, score/,
+// boss/, special/, flow/, destroy/ and pause/.
 
 #include <array>
 #include <cstdint>
@@ -40,6 +40,8 @@ class Sprite;
 
 namespace zr {
 
+class Boss;
+class Char;
 class LayerGauge;
 class Skill;
 
@@ -235,28 +237,71 @@ public:
     /// Switches between the main and the sub armour.
     void chgArmor();
 
-    // ---- Later battle work (seams/BattleSeams.cpp) -------------------------------------------------
-    /// Start caption: the equipment panel, the EN line and the first weather, then play.
-    void showStart();
-    /// The start caption's end: play begins, its clock restarts and the buttons come on.
-    void startPlay();
-    /// The first play frame.
-    void showPlay();
-    /// A story scene that is due, or straight on to the start.
-    void showEvent();
-    /// The game-over banner.
-    void showGameOver();
-    /// The planet-destruction screen, one frame; true when it has decided.
-    bool showDestory();
-    /// The clear caption.
-    void showClear();
-    /// Hero skills and their hits.
+    // ---- Spawning (spawn/) -----------------------------------------------------------------------
+    /// Whether a quest-enemy entry's limits (hero level, kills, bosses) are met.
+    bool checkEnemyLimit(const SDataQuestEnemy& entry);
+    /// One enemy spawn tick by the quest's rules (bonus character and mobs turned field enemies among them).
+    void addEnemy();
+    /// A ground enemy from enemy record enemyNo for quest-enemy entry index (-1 for none); null when none is
+    /// made. deadCnt: its death counts toward the kill target; start: it walks in; count: it is counted on
+    /// the field; parent: where it goes (null: battle layer 1).
+    Enemy* addGEnemy(int index, uint32_t enemyNo, uint32_t level, bool deadCnt, bool start, int tag, bool count,
+                     engine::Node* parent);
+    /// At most one mob walks the given path of its line.
+    void addMob(PointArray* path, const SDataQuestMobLine& line);
+    /// One item spawn tick of the quest's drop list.
+    void addItem();
+    /// Places one field object: immediate at set-up, grown again when the play frame refills trees.
+    void addObj(const SDataQuestObj& entry, bool immediate);
+    // (spawning's own helpers and fields go here)
+
+    // ---- Skill resolution and damage (hits/) ------------------------------------------------------
+    /// Hero skills and their hits, in the fixed order of clashes and strikes.
     void updateSkill();
+    /// Clashes between a list of hero skills and a list of enemy skills.
+    void procSkill(engine::Vector<Skill>& heroSkills, engine::Vector<Skill>& enemySkills);
+    /// Hero skills against the enemies on the field.
+    void procHeroSkill(engine::Vector<Skill>& skills);
+    /// Enemy skills against one friendly character (null: nothing); support or bonus character.
+    void procTargetSkill(engine::Vector<Skill>& skills, Char* target, bool support);
+    /// Enemy skills against the hero.
+    void procEnemySkill(engine::Vector<Skill>& skills);
+    /// Whether a skill is its owner's last one (the owner may go with it).
+    bool isLastSkill(Skill* skill);
+    /// Whether a pattern is its owner's last one.
+    bool isLastFixSkill(FixSkill* pattern);
+    // (skill resolution's own helpers and fields go here)
+
+    // ---- Hero update, forms and companions (hero/) -------------------------------------------------
+    /// The hero's death, forms, regeneration and companions.
+    void updateHero();
+    /// Automatic gold collection after a clear.
+    void runHeroAutoCollect();
+    /// The flash of a form change; nothing for null.
+    void runTrfFlash(Hero* hero);
+    // (the hero update's own helpers and fields go here)
+
+    // ---- Special attacks (special/) -----------------------------------------------------------------
+    /// The special attack of a double flick.
+    void runSpSkill(EDoubleFlick flick);
     /// The special attacks under way.
     void updateSp();
-    /// The hero's regeneration, forms and companions.
-    void updateHero();
-    /// Enemies on the field.
+    /// The camera zoom of a special attack.
+    void runFollow(EActing acting);
+    /// The halo beam.
+    void runHaloBeam();
+    /// The meteorite gravity.
+    void runMeteoriteGravity();
+    /// The black bomb.
+    void runBlackBomb();
+    /// The warp missile.
+    void runWarpMissile();
+    /// The debris crash (nothing calls it).
+    void runDebrisCrash();
+    // (the special attacks' own helpers and fields go here)
+
+    // ---- Field update (field/) ----------------------------------------------------------------------
+    /// Enemies on the field: movement, attacks, deaths and leaving.
     void updateEnemy();
     /// Mobs on their lines.
     void updateMob();
@@ -266,24 +311,92 @@ public:
     void updateItem();
     /// Gold coins, with the pull.
     void updateGold();
-    /// Automatic gold collection after a clear.
-    void runHeroAutoCollect();
-    /// An enemy of the quest's rules enters.
-    void addEnemy();
-    /// A mob walks a path of its line.
-    void addMob(PointArray* path, const SDataQuestMobLine& line);
-    /// An item of the quest's drop list enters.
-    void addItem();
-    /// A field object of the map's list is placed (initial) or grows again.
-    void addObj(const SDataQuestObj& entry, bool initial);
-    /// A ground enemy (the bonus character among them) for a quest-enemy index; null when none is made.
-    Enemy* addGEnemy(int index, uint32_t enemyNo, uint32_t level, int tag);
-    /// The special attack of a double flick.
-    void runSpSkill(EDoubleFlick flick);
-    /// The boss gauge follows the boss on the field.
-    void updateBossGauge(engine::Node* gauge, bool boss);
-    /// Whether a boss is on the field.
-    bool isExistBoss() const;
+    // (the field update's own helpers and fields go here)
+
+    // ---- Enemy special actions (field/) -------------------------------------------------------------
+    /// An enemy's special action of kind 1 to 5 (0 or a null enemy: nothing); target is the hero.
+    void runSpAction(uint32_t kind, Enemy* enemy, Char* target, float value);
+    /// The hero's special action: empty, nothing calls it.
+    void runSpAction(uint32_t kind, Hero* hero, Char* target);
+    /// Kind 1: the barrier.
+    void runSpActionEnemy1(Enemy* enemy, Char* target, float value);
+    /// Kind 2: the gust.
+    void runSpActionEnemy2(Enemy* enemy, Char* target, float value);
+    /// Kind 3: the gravity field.
+    void runSpActionEnemy3(Enemy* enemy, Char* target, float value);
+    /// Kind 4: the black hole.
+    void runSpActionEnemy4(Enemy* enemy, Char* target, float value);
+    /// Kind 5: the hologram.
+    void runSpActionEnemy5(Enemy* enemy, Char* target, float value);
+    /// The hero's special action 1: empty, nothing calls it.
+    void runSpActionHero1(Hero* hero, Char* target);
+    // (the special actions' own helpers and fields go here)
+
+    // ---- Rewards and drops (rewards/) ---------------------------------------------------------------
+    /// Pays the kill reward of an enemy (a mob's coins come down from above); nothing for null.
+    void setGetEnemyReward(Enemy* enemy, bool mob);
+    /// The flight of an equipment item won at a position; the node leaves the field at its end.
+    void runGotDropItem(Item* item, const engine::Vec2& position);
+    // (the rewards' own helpers and fields go here)
+
+    // ---- Score, kill chain, level-up caption and boss gauge (score/) --------------------------------
+    /// Adds to the score (never below 0) while the score label exists.
+    void addScoreCnt(int32_t n);
+    /// Adds to the kill count and the chain.
+    void addKillCnt(int32_t n);
+    /// The "LEVEL UP" caption.
+    void showLevelup();
+    /// Creates the boss gauge for a boss; nothing for null or when it exists.
+    void showBossGauge(Boss* boss);
+    /// The boss gauge follows the boss; nothing when either is null.
+    void updateBossGauge(engine::Node* gauge, Boss* boss);
+    /// The first living boss on the field, or null.
+    Boss* isExistBoss() const;
+    // (the score's own helpers and fields go here)
+
+    // ---- Bosses (boss/) -----------------------------------------------------------------------------
+    /// Enters the boss of quest-enemy entry index (which must exist).
+    void addBoss(uint32_t index);
+    /// Replaces a boss by one from enemy record enemyNo (level 0: the old boss's); nothing for null.
+    void chgBoss(Boss* boss, uint32_t enemyNo, uint32_t level, bool hide);
+    // (the bosses' own helpers and fields go here)
+
+    // ---- Battle flow, story hand-offs and hand-over (flow/) -----------------------------------------
+    /// A story scene that is due (start or end), or straight on.
+    void showEvent();
+    /// The start scene, or the start caption when none is due.
+    void startEvent();
+    /// The end scene, or the hand-over when none.
+    void endEvent();
+    /// A mid-battle story scene (0: nothing).
+    void routeEvent(uint32_t script);
+    /// Layer 4, the hero, the standby enemies and the bonus character become visible.
+    void viewEvent();
+    /// Shows or hides the characters on the field.
+    void viewChar(bool visible);
+    /// Shows or hides the items and coins on the field.
+    void viewItem(bool visible);
+    /// The black band of story scenes, with the quest name when asked.
+    void showTitle(bool name);
+    /// Start caption: the equipment panel, the EN line and the first weather, then play.
+    void showStart();
+    /// The start caption's end: play begins, its clock restarts and the buttons come on.
+    void startPlay();
+    /// The first play frame: the music.
+    void showPlay();
+    /// The game-over banner.
+    void showGameOver();
+    /// The clear caption.
+    void showClear();
+    /// The fade to the result screen.
+    void toResult();
+    // (the flow's own helpers and fields go here)
+
+    // ---- Planet destruction screen and pause (destroy/, pause/) -------------------------------------
+    /// The planet-destruction screen; true when it was opened, false when it cannot open yet.
+    bool showDestory();
+    // pushPause (the pause button's release) is declared with the set-up and built with the pause.
+    // (the destruction screen's and the pause's own helpers and fields go here)
 
     // ---- The record ---------------------------------------------------------------------------------
     EMngGameState mngGameState = EMngGameState::None;

@@ -71,7 +71,7 @@ void MngGame::init(const SGame& record) {
     if (quest.bonusAlways) {
         bonusAlways = true;
         const uint32_t level = hero ? hero->getData().level : 1;
-        if (Enemy* bonus = addGEnemy(-1, 1, level, kTagBonus)) {
+        if (Enemy* bonus = addGEnemy(-1, 1, level, false, false, kTagBonus, false, nullptr)) {
             bonus->setPosition(200, 150);
             bonus->setDirection(EDirection::Right);
             bonus->idle(false);

@@ -1,10 +1,6 @@
-// The battle manager's members that the later battle work builds (battle flow and hand-over, spawning,
-// field update, hit resolution, rewards, bosses, the destruction screen, special attacks and the pause
-// scene), with the least the main road needs of them: the flow goes from the start straight to play, a
-// lost planet goes straight to game over, and the field updates and spawns do nothing yet.
+// The battle flow: the least the rest of the battle needs of it until it land: the start goes straight to play, a lost planet to game over.
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
 #include "game/battle/layers/LayerBattleInfo.h"
@@ -20,10 +16,28 @@ constexpr float kStartCaptionSeconds = 1.5f;
 
 void MngGame::showEvent() {
     if (mngGameState != EMngGameState::None) return;
-    if (game.layers[4]) game.layers[4]->setVisible(true);
-    if (Hero* hero = getHero()) hero->setVisible(true);
+    startEvent();
+}
+
+void MngGame::startEvent() {
+    viewEvent();
     mngGameState = EMngGameState::Start;
 }
+
+void MngGame::endEvent() { toResult(); }
+void MngGame::routeEvent(uint32_t) {}
+
+void MngGame::viewEvent() {
+    if (game.layers[4]) game.layers[4]->setVisible(true);
+    if (Hero* hero = getHero()) hero->setVisible(true);
+}
+
+void MngGame::viewChar(bool visible) {
+    if (Hero* hero = getHero()) hero->setVisible(visible);
+}
+
+void MngGame::viewItem(bool) {}
+void MngGame::showTitle(bool) {}
 
 void MngGame::showStart() {
     mngGameState = EMngGameState::Start;
@@ -59,31 +73,7 @@ void MngGame::showGameOver() {
     mngGameState = EMngGameState::GameOver;
 }
 
-bool MngGame::showDestory() {
-    mngGameState = EMngGameState::Death;  // no revival screen yet: the planet is lost
-    return true;
-}
-
 void MngGame::showClear() { endTime = zrutil::Util::getIns()->getTimeMs(); }
-
-void MngGame::pushPause() { engine::logInfo("MngGame", "the pause scene is not part of this build yet"); }
-
-void MngGame::updateSkill() {}
-void MngGame::updateSp() {}
-void MngGame::updateHero() {}
-void MngGame::updateEnemy() {}
-void MngGame::updateMob() {}
-void MngGame::updateObj() {}
-void MngGame::updateItem() {}
-void MngGame::updateGold() {}
-void MngGame::runHeroAutoCollect() {}
-void MngGame::addEnemy() {}
-void MngGame::addMob(PointArray*, const SDataQuestMobLine&) {}
-void MngGame::addItem() {}
-void MngGame::addObj(const SDataQuestObj&, bool) {}
-Enemy* MngGame::addGEnemy(int, uint32_t, uint32_t, int) { return nullptr; }
-void MngGame::runSpSkill(EDoubleFlick) {}
-void MngGame::updateBossGauge(engine::Node*, bool) {}
-bool MngGame::isExistBoss() const { return false; }
+void MngGame::toResult() {}
 
 }  // namespace zr
