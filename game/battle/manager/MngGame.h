@@ -337,6 +337,8 @@ public:
     void setGetEnemyReward(Enemy* enemy, bool mob);
     /// The flight of an equipment item won at a position; the node leaves the field at its end.
     void runGotDropItem(Item* item, const engine::Vec2& position);
+    /// A defeated boss's drops (called by the field update after its reward and counted death).
+    void runBossDrop(Boss* boss);
     // (the rewards' own helpers and fields go here)
 
     // ---- Score, kill chain, level-up caption and boss gauge (score/) --------------------------------
@@ -359,6 +361,17 @@ public:
     void addBoss(uint32_t index);
     /// Replaces a boss by one from enemy record enemyNo (level 0: the old boss's); nothing for null.
     void chgBoss(Boss* boss, uint32_t enemyNo, uint32_t level, bool hide);
+    /// The boss trigger, the first step of every enemy spawn tick; true when the tick ends here (a banner).
+    bool runBossTrigger();
+    /// A boss's standby in the field update, in place of the range test: false when its visit ends; else
+    /// cycle is its attack cycle (halved in the pinch).
+    bool runBossStandby(Boss* boss, float& cycle);
+    /// A boss's death in the field update, after the death flag and the barrier release: true when it
+    /// transforms (not defeated: no reward, count or drops); false when it is defeated (lying down or idle).
+    bool runBossDeath(Boss* boss);
+    /// A boss's dead end in the field update, before the per-entry bookkeeping: true when it stays on the
+    /// field (a last boss); false when the bookkeeping and removal go on as for every enemy.
+    bool runBossDeadEnd(Boss* boss);
     // (the bosses' own helpers and fields go here)
 
     // ---- Battle flow, story hand-offs and hand-over (flow/) -----------------------------------------

@@ -6,5 +6,9 @@ namespace zr {
 
 void MngGame::addBoss(uint32_t) {}
 void MngGame::chgBoss(Boss*, uint32_t, uint32_t, bool) {}
+bool MngGame::runBossTrigger() { return false; }
+bool MngGame::runBossStandby(Boss*, float&) { return false; }
+bool MngGame::runBossDeath(Boss*) { return false; }
+bool MngGame::runBossDeadEnd(Boss*) { return false; }
 
 }  // namespace zr

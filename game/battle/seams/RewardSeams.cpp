@@ -8,5 +8,6 @@ void MngGame::setGetEnemyReward(Enemy*, bool) {}
 void MngGame::runGotDropItem(Item* item, const engine::Vec2&) {
     if (item) item->removeFromParent();
 }
+void MngGame::runBossDrop(Boss*) {}
 
 }  // namespace zr
