@@ -299,6 +299,33 @@ TEST_F(BattleFlow, TheLowestHpRateAtTheClearHasNoDivisionByZero) {
     }
 }
 
+TEST_F(BattleFlow, TheStoryLayerHidesAndShowsEveryCharacterAndCoin) {
+    battle(2, 0, 0, false);
+    zr::Boss* mob = addBoss(0);
+    ASSERT_NE(mob, nullptr);
+    mng->enemyList.clear();
+    mng->mobList.pushBack(mob);
+    zr::Boss* enemy = addBoss(0);
+    zr::SDataHero supportData;
+    zr::CmUtil::getIns()->getDataHero(1, supportData);
+    zr::MyHero* support = zr::MyHero::createMyHero(supportData, zr::Playdata::getIns()->getPdata().hero);
+    ASSERT_NE(support, nullptr);
+    layer(1)->addChild(support, 0, MngGame::kTagSupport);
+    engine::Sprite* coin = engine::Sprite::create();
+    layer(1)->addChild(coin);
+    mng->goldList.pushBack(coin);
+    std::vector<engine::Node*> characters = {mng->getHero(), support, enemy, mob};
+    for (bool visible : {false, true}) {
+        mng->viewChar(visible);
+        for (engine::Node* node : characters) EXPECT_EQ(node->isVisible(), visible);
+        EXPECT_TRUE(coin->isVisible()) << "coins go with the items";
+    }
+    mng->viewItem(false);
+    EXPECT_FALSE(coin->isVisible());
+    mng->viewItem(true);
+    EXPECT_TRUE(coin->isVisible());
+}
+
 TEST_F(BattleFlow, GameOverShowsItsBannerAndCountsAnEntry) {
     battle(2, 0, 3, false);
     mng->startPlay();
