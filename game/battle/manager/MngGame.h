@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/base/Vector.h"
@@ -355,6 +356,10 @@ public:
     /// The first living boss on the field, or null.
     Boss* isExistBoss() const;
     // (the score's own helpers and fields go here)
+    /// The text of the chain caption for k chained kills after the first: k, the chain word, and one "!"
+    /// for each decimal digit of k past the first.
+    static std::string chainText(uint32_t k, const std::string& word);
+    static constexpr int kTagChainFade = 42038, kTagLevelup = 42042, kTagBossBlink = 42027;
 
     // ---- Bosses (boss/) -----------------------------------------------------------------------------
     /// Enters the boss of quest-enemy entry index (which must exist).
@@ -404,6 +409,22 @@ public:
     /// The fade to the result screen.
     void toResult();
     // (the flow's own helpers and fields go here)
+    /// Whether a story script of Q's event block plays: it is set, and the quest was never cleared or the
+    /// player keeps story scenes on.
+    bool isEventDue(uint32_t script) const;
+    /// The start scene's end: the field restored (behind a black when skipped), then the start caption.
+    void endStartEvent(bool skipped);
+    /// The scene layer and the band back, the objects faded in, the field shown, state Start.
+    void restoreStartEvent();
+    /// A mid-battle scene's end: display and input back, state Play.
+    void endRouteEvent();
+    /// Objects in front of the characters (layer 3) become see-through for a story scene.
+    void dimFrontObjects();
+    /// Every object fades back in after a story scene.
+    void fadeInObjects();
+    /// The clear caption's touch: the end scene when Q has one, else the result screen.
+    void leaveClear();
+    static constexpr int kTagStoryBand = 42046, kTagStartCaption = 42047, kTagSupportBarrier = 42023;
 
     // ---- Planet destruction screen and pause (destroy/, pause/) -------------------------------------
     /// The planet-destruction screen; true when it was opened, false when it cannot open yet.
