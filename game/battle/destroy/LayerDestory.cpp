@@ -41,6 +41,20 @@ constexpr ESoundSe kSeFigure = static_cast<ESoundSe>(39);
 // The planet's outline as three overlapping boxes: x from, x to, y from, y to.
 constexpr int kZones[3][4] = {{420, 716, 100, 540}, {468, 668, 50, 590}, {300, 836, 200, 440}};
 
+// The screen's scales are those of a planet mesh of radius kPlanetRadius: 60 fits the planet to the
+// break-point zones, 150 fills the screen without reaching the eye. A mesh of another size (the stage
+// map's is 50 points across its radius) is scaled to match, so one model serves both screens.
+constexpr float kPlanetRadius = 3.6f;
+constexpr float kScaleRisen = 150.0f;
+constexpr float kScaleTapping = 60.0f;
+
+/// The factor that turns the screen's scales into scales of this mesh.
+float planetUnit(const engine::Sprite3D& model) {
+    float radius = 0.0f;
+    for (const engine::Vec3& p : model.getMesh().positions) radius = std::max(radius, p.length());
+    return radius > 0.0f ? kPlanetRadius / radius : 1.0f;
+}
+
 /// A particle system of the file, or an empty node in its place so that the screen's logic still runs.
 engine::Node* effect(const char* file) {
     if (engine::ParticleSystem* system = engine::ParticleSystem::create(file)) return system;
@@ -118,10 +132,11 @@ bool LayerDestory::init(unsigned no, unsigned at, const std::function<void(bool)
 
     const std::string texture = "tex_planet_no" + std::to_string(planet.map.no) + ".png";
     if (engine::Sprite3D* model = engine::Sprite3D::create("model_planet.obj", texture)) {
-        model->setScale(150.0f);
+        modelUnit = planetUnit(*model);
+        model->setScale(kScaleRisen * modelUnit);
         holder->addChild(model, 0, kTagModel);
         util->setGlobalZOrder(model, 0.0f);
-        model->runAction(engine::ScaleTo::create(1.0f, 60.0f));
+        model->runAction(engine::ScaleTo::create(1.0f, kScaleTapping * modelUnit));
         turnPlanet();
     }
 
@@ -313,7 +328,7 @@ void LayerDestory::runRevival() {
         }),
         engine::Blink::create(0.1f, 1), engine::FadeOut::create(0.0f), engine::DelayTime::create(1.0f),
         engine::CallFunc::create([this] {
-            if (engine::Node* model = getModel()) model->runAction(engine::ScaleTo::create(1.0f, 150.0f));
+            if (engine::Node* model = getModel()) model->runAction(engine::ScaleTo::create(1.0f, kScaleRisen * modelUnit));
             if (answer) answer(true);
         }),
         engine::DelayTime::create(0.8f), engine::CallFunc::create([this] {

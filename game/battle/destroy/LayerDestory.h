@@ -85,6 +85,7 @@ private:
     std::function<void(bool)> answer;
     SDestoryAttempt attemptRow;
     uint64_t startTime = 0;
+    float modelUnit = 1.0f;  ///< the model's scale for a scale of 1 on this screen
     std::vector<SDestoryRevival> breakPoints;
     SDataQuest planet;
     SDestoryRolls rolls;
