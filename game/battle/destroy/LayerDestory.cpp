@@ -306,8 +306,10 @@ void LayerDestory::removeBreakPoints() {
 
 void LayerDestory::runRevival() {
     removeChildByTag(kTagCountdown);
-    engine::ParticleSystem* advent = burst("ps_advent.plist", 2.0f);
+    // The advent's light is taken away by the white-out itself, not when its emission ends.
+    engine::ParticleSystem* advent = engine::ParticleSystem::create("ps_advent.plist");
     if (advent) {
+        advent->setDuration(2.0f);
         advent->setPosition(568.0f, 0.0f);
         advent->setGlobalZOrder(1.0f);
         addChild(advent, 6);
