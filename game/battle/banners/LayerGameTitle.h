@@ -25,6 +25,13 @@ public:
     void update(float dt) override;
 
 private:
+    /// The twelve letters of the game-over caption and the touch that leaves the battle.
+    void buildGameOver();
+    /// The boss warning's caption and its course.
+    void buildBoss();
+    /// The only sequence: its work is done at once, then it waits.
+    void seqInit(float dt);
+
     ELayerGameTitle kind = ELayerGameTitle::GameOver;
     std::function<void()> callback;
 };

@@ -431,6 +431,8 @@ public:
     bool showDestory();
     // pushPause (the pause button's release) is declared with the set-up and built with the pause.
     // (the destruction screen's and the pause's own helpers and fields go here)
+    /// The destruction screen's answer: a revival gives stamina back and returns to play, a loss ends it.
+    void answerDestory(bool revived);
 
     // ---- The record ---------------------------------------------------------------------------------
     EMngGameState mngGameState = EMngGameState::None;

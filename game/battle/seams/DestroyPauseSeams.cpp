@@ -1,14 +1,9 @@
-// The destruction screen and the pause: the least the rest of the battle needs of them until they land: a lost planet is lost at once, the pause button only logs.
+// The pause: the least the rest of the battle needs of it until it lands: the pause button only logs.
 
 #include "engine/base/Log.h"
 #include "game/battle/manager/MngGame.h"
 
 namespace zr {
-
-bool MngGame::showDestory() {
-    mngGameState = EMngGameState::Death;
-    return true;
-}
 
 void MngGame::pushPause() { engine::logInfo("MngGame", "the pause scene is not part of this build yet"); }
 
