@@ -19,6 +19,7 @@ protected:
         BattleFixture::SetUp();
         const std::string package = std::string(TOLVARN_ASSETS_DIR) + "/../cloud/Package/";
         engine::FileUtils::getInstance()->addSearchPath(package + "Sound/BGM");  // music really plays and stops
+        engine::FileUtils::getInstance()->addSearchPath(package + "Item/Option");
         packBoss(1, 850, 8);
         packBoss(2, 900, 9);
         packRecord("option_no1", R"(<root no="1"><item><status hp="1"/></item><option duration="5"/></root>)");
