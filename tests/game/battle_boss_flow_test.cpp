@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "BattleBossSupport.h"
 #include "game/battle/banners/LayerGameTitle.h"
+#include "host/DefaultSecrets.h"
 
 namespace {
 
@@ -192,6 +197,37 @@ TEST_F(BossFlow, TheFieldMusicComesBackByTheHerosForm) {
         mng->runBossDeadEnd(boss);
         EXPECT_EQ(music(), k.music) << "form " << k.form;
     }
+}
+
+class BossSample : public BossFixture {};
+
+// The sample planet's bosses: one of each kind, each record makes a boss, and the guardian's second body
+// exists and comes behind a kill scene.
+TEST_F(BossSample, CindrasBossesAreOneOfEachKindAndTheirRecordsMakeBosses) {
+    engine::FileUtils::getInstance()->addSearchPath(std::string(TOLVARN_ASSETS_DIR) + "/../cloud/Package/Quest");
+    zr::LaunchConfig::get().archivePassPhrase = std::string(host::kDefaultArchivePassPhrase);  // the built archives
+    zr::SDataQuest quest;
+    zr::CmUtil::getIns()->getDataQuest(2u, quest);
+    std::set<EEnemyType> kinds;
+    for (const zr::SDataQuestEnemy& entry : quest.enemies) {
+        if (entry.type == EEnemyType::None) continue;
+        kinds.insert(entry.type);
+        std::vector<uint32_t> records{entry.no};
+        if (entry.trf.type == zr::EQuestEnemyTrf::Kill) {
+            records.push_back(entry.trf.no);
+            bool scene = false;
+            for (const zr::SDataQuestEnemyEvent& event : entry.event)
+                if (event.type == zr::EEventType::Kill && event.no != 0) scene = true;
+            EXPECT_TRUE(scene) << "only a kill scene shows a transformed boss again";
+        }
+        for (uint32_t no : records) {
+            zr::SDataEnemy data;
+            zr::CmUtil::getIns()->getDataEnemy(no, data);
+            EXPECT_EQ(data.no, no);
+            EXPECT_NE(zr::Boss::createBoss(data), nullptr) << no;
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<EEnemyType>{EEnemyType::Kill, EEnemyType::Time, EEnemyType::Last}));
 }
 
 }  // namespace
