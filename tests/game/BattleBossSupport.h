@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/WeakRef.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "game/actors/enemies/Boss.h"
 #include "game/common/LayerGauge.h"

@@ -143,17 +143,21 @@ TEST_F(BossFlow, ATransformingBossIsRevivedAndReplacedAfterItsKillSceneAndItsEnd
     mng->bossTitle = true;
     Boss* boss = enterBoss(mng, 0);
     ASSERT_NE(boss, nullptr);
-    addBossGauge(mng, 0, 400);
+    engine::WeakRef<zr::LayerGauge> oldGauge(addBossGauge(mng, 0, 400));
+    ASSERT_NE(oldGauge.get(), nullptr);
     boss->forceDeath();
     harness->step(1);
 
     EXPECT_TRUE(mng->runBossDeath(boss)) << "it transforms: no reward, count or drops";
     EXPECT_EQ(boss->getSeqChar(), zr::Char::kCharSeqStandby) << "revived";
     EXPECT_EQ(boss->getStatusNow().hp, boss->getStatusMax().hp);
-    EXPECT_EQ(mng->gauge(MngGame::kTagBossGauge), nullptr) << "the old gauge fades out untagged";
+    EXPECT_EQ(mng->gauge(MngGame::kTagBossGauge), nullptr) << "the old gauge fades out untagged, making way for a new one";
+    ASSERT_NE(oldGauge.get(), nullptr);
+    EXPECT_EQ(oldGauge->getGauge(), 0u);
     seconds(0.9f);
     EXPECT_TRUE(mng->enemyList.contains(boss)) << "the kill scene plays first";
     seconds(0.3f);
+    EXPECT_EQ(oldGauge.get(), nullptr) << "gone once its frame has faded";
     ASSERT_EQ(mng->enemyList.size(), 1u);
     auto* next = dynamic_cast<Boss*>(mng->enemyList.at(0));
     ASSERT_NE(next, nullptr);
