@@ -341,6 +341,8 @@ public:
     /// A defeated boss's drops (called by the field update after its reward and counted death).
     void runBossDrop(Boss* boss);
     // (the rewards' own helpers and fields go here)
+    /// One option of a boss's drop table enters the field at a point (a boss's place at its defeat).
+    void dropBossOption(const SDropItem& drop, const engine::Vec2& at);
 
     // ---- Score, kill chain, level-up caption and boss gauge (score/) --------------------------------
     /// Adds to the score (never below 0) while the score label exists.
@@ -378,6 +380,16 @@ public:
     /// field (a last boss); false when the bookkeeping and removal go on as for every enemy.
     bool runBossDeadEnd(Boss* boss);
     // (the bosses' own helpers and fields go here)
+    /// The boss status factors on a record copy: HP x10, attack x2, defence x1.5, EN x1, experience and gold x5.
+    static void setBossStatus(SDataEnemy& data);
+    /// A boss's own scale: the record's boss scale, 1 when the record has none.
+    static float bossScale(const SDataEnemy& data);
+    /// The entrance of the boss of an entry, one frame after addBoss placed it off the field.
+    void enterBoss(Boss* boss, uint32_t index);
+    /// The field music by the hero's form, after a boss with music of its own has ended.
+    void restoreFieldMusic();
+    /// Bosses whose end has been booked: a last boss stays listed and meets its dead end in every frame.
+    engine::Vector<Enemy> bookedBossList;
 
     // ---- Battle flow, story hand-offs and hand-over (flow/) -----------------------------------------
     /// A story scene that is due (start or end), or straight on.
