@@ -10,6 +10,5 @@ bool MngGame::showDestory() {
     return true;
 }
 
-void MngGame::pushPause() { engine::logInfo("MngGame", "the pause scene is not part of this build yet"); }
 
 }  // namespace zr
