@@ -206,7 +206,7 @@ TEST_F(BattleSpAction, TheKeeperRecordIsTheValueOrTheDefault) {
     const struct {
         float value;
         uint32_t keeper;
-    } cases[] = {{0, 240}, {0.9f, 240}, {-3, 240}, {1, 1}, {41.7f, 41}};
+    } cases[] = {{0, 240}, {0.9f, 240}, {-3, 240}, {1e20f, 240}, {NAN, 240}, {1, 1}, {41.7f, 41}};
     for (const auto& c : cases) EXPECT_EQ(MngGame::spBarrierKeeperNo(c.value), c.keeper) << c.value;
 }
 

@@ -23,8 +23,16 @@ constexpr float kHologramSeconds = 0.1f;
 constexpr float kGroundY = 150.0f;
 }  // namespace
 
+namespace {
+// The record number an action's value names; 0 for values no record can have (below 1, too large, not a number).
+uint32_t recordOfValue(float value) {
+    return value >= 1.0f && value < 4294967040.0f ? static_cast<uint32_t>(value) : 0;
+}
+}  // namespace
+
 uint32_t MngGame::spBarrierKeeperNo(float value) {
-    return value >= 1.0f ? static_cast<uint32_t>(value) : kSpBarrierKeeper;
+    const uint32_t no = recordOfValue(value);
+    return no ? no : kSpBarrierKeeper;
 }
 
 void MngGame::spActionKeeper(Enemy* keeper, Enemy* bearer) {
@@ -93,7 +101,7 @@ void MngGame::runSpActionEnemy5(Enemy* enemy, Char*, float value) {
     const engine::Vec2 at(static_cast<float>(x), kGroundY);
     spActionEffect(effects, "ps_hologram.plist", at, kHologramSeconds, engine::Node::INVALID_TAG);
     Sound::getIns()->play(static_cast<ESoundSe>(26), false);
-    const uint32_t no = value > 0 ? static_cast<uint32_t>(value) : 0;
+    const uint32_t no = recordOfValue(value);
     Enemy* hologram = addGEnemy(-1, no, enemy->getData().level, false, false, kTagSpHologram, false, nullptr);
     if (!hologram) {
         engine::logWarn("MngGame", "hologram enemy " + std::to_string(no) + " did not enter");

@@ -113,7 +113,7 @@ void ScenePause::onGiveUp(engine::Ref*, Type type) {
                 CmUtil::getIns()->showAdBanner();
                 if (!yes) return;
                 MngGame::getIns()->setGiveUp(true);
-                leave();
+                engine::Director::getInstance()->popScene();
             },
             ELayerMsgWindow::YesNo, true, engine::TextHAlignment::CENTER, Vec2(600, 360)))
         addChild(window, 4);
@@ -126,17 +126,6 @@ void ScenePause::onBack(engine::Ref*, Type type) {
     Sound::getIns()->resume();
     CmUtil::getIns()->hideAdBanner();
     MngGame::getIns()->setGiveUp(false);
-    leave();
-}
-
-void ScenePause::leave() {
-    // A second release in the same frame must not pop the battle below as well.
-    for (int tag : {kTagGiveUpBtn, kTagBackBtn}) {
-        auto* button = dynamic_cast<Widget*>(getChildByTag(tag));
-        if (button && !button->isEnabled()) return;
-    }
-    for (int tag : {kTagGiveUpBtn, kTagBackBtn})
-        if (auto* button = dynamic_cast<Widget*>(getChildByTag(tag))) button->setEnabled(false);
     engine::Director::getInstance()->popScene();
 }
 

@@ -66,8 +66,6 @@ private:
     void closeSummary();
     /// A yes-only window with the text of key, after the refusal sound.
     void refuse(const std::string& key);
-    /// Leaves the pause scene once: both leaving buttons go dead, then the scene pops.
-    void leave();
 };
 
 }  // namespace zr
