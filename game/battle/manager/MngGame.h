@@ -332,6 +332,17 @@ public:
     /// The hero's special action 1: empty, nothing calls it.
     void runSpActionHero1(Hero* hero, Char* target);
     // (the special actions' own helpers and fields go here)
+    /// The enemy record of a barrier's keeper: the action's value when it is 1 or more, else the default keeper.
+    static uint32_t spBarrierKeeperNo(float value);
+    /// Readies a summoned keeper of bearer's barrier: placed between x 400 and the bearer, held in place.
+    void spActionKeeper(Enemy* keeper, Enemy* bearer);
+    /// A self-removing effect of a special action lasting seconds under tag in parent; when its file cannot
+    /// be loaded an empty node stands in for the same time, so that the action still blocks its repeats.
+    engine::Node* spActionEffect(engine::Node* parent, const char* file, const engine::Vec2& at, float seconds,
+                                 int tag);
+    static constexpr uint32_t kSpBarrierKeeper = 240, kSpBarrierSkill = 6002;
+    static constexpr int kTagSpBarrier = 42049, kTagSpGust = 42050, kTagSpGravity = 42051;
+    static constexpr int kTagSpBlackHole = 42052, kTagSpHologram = 42053;
 
     // ---- Rewards and drops (rewards/) ---------------------------------------------------------------
     /// Pays the kill reward of an enemy (a mob's coins come down from above); nothing for null.
