@@ -62,6 +62,7 @@ TEST_F(BossFlow, TheSecondBossIsAnnouncedOnlyAfterTheFirstOnesEnd) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getData().no, 1u);
     EXPECT_FALSE(mng->runBossTrigger()) << "the first boss is under way";
+    seconds(0.5f);  // the banner slides away at 2 s
     EXPECT_EQ(mng->layerChild(4, zr::LayerGameTitle::kTagLayer), nullptr);
 
     EXPECT_FALSE(mng->runBossDeadEnd(first)) << "not a last boss: removed as every enemy";
