@@ -43,10 +43,11 @@ protected:
         packRecord("enemy_no" + n, "<root no=\"" + n + R"("><char image="sprite" level="1"><status hp="50" atk="4" def="2"/>
             <weapon no="2"/><armor no="2"/></char><enemy speed="60" )" + attrs + ">" + body + "</enemy></root>");
     }
-    /// Quest 1 of planet 1 in kill mode: its enemy entries, extra map attributes, map lists and quest children.
+    /// Quest 1 of planet 1 in kill mode: its enemy entries, extra map attributes, map lists, quest children and
+    /// extra quest attributes.
     void quest(const std::string& enemies, const std::string& mapAttrs = "", const std::string& mapBody = "",
-               const std::string& extra = "") {
-        packQuest(1, R"(mode="kill" cyc="0")", R"(no="1" stamina="100" )" + mapAttrs, mapBody,
+               const std::string& extra = "", const std::string& questAttrs = "") {
+        packQuest(1, R"(mode="kill" cyc="0" )" + questAttrs, R"(no="1" stamina="100" )" + mapAttrs, mapBody,
                   "<enemies>" + enemies + "</enemies>" + extra);
     }
     /// Builds quest 1 and starts play.

@@ -115,6 +115,42 @@ TEST_F(SpawnEnemies, SpawnTicksKeepEveryEntryWithinItsRules) {
     }
 }
 
+TEST_F(SpawnEnemies, TheBonusCharacterComesByRequestOrChanceOnceTheStoryOpenedIt) {
+    struct Case {
+        const char* name;
+        bool opened, request;
+        const char* questAttrs;
+        bool comes;
+    };
+    const Case cases[] = {
+        {"asked for", true, true, "", true},
+        {"the quest's own chance", true, false, R"(bonus="true" rate="100")", true},
+        {"a quest without the bonus", true, false, R"(bonus="false" rate="100")", false},
+        {"a chance of 0", true, false, R"(bonus="true" rate="0")", false},
+        {"asked for before the story opened it", false, true, R"(bonus="true" rate="100")", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (root) root->removeFromParent();
+        MngGame::destroyIns();
+        quest(R"(<enemy no="60" encount="100"/>)", "", "", "", c.questAttrs);
+        MngGame* mng = start();
+        zr::Playdata::getIns()->setEventFlag(static_cast<zr::EEventFlag>(3), c.opened);
+        if (c.request) mng->setBonus(2);
+        ticks(mng, 1);
+        Enemy* bonus = mng->getBonus();
+        ASSERT_EQ(bonus != nullptr, c.comes);
+        EXPECT_EQ(at(mng->enemyFieldMap, 0), c.comes ? 0u : 1u) << "a bonus tick draws no regular enemy";
+        if (!bonus) continue;
+        EXPECT_FALSE(mng->bonusRequest);
+        EXPECT_TRUE(bonus->isVisible());
+        EXPECT_EQ(bonus->getOpacity(), 255);
+        EXPECT_EQ(bonus->getEnemyIndex(), -1);
+        EXPECT_NE(bonus->getChildByTag(MngGame::kTagBonusTwinkle), nullptr);
+        EXPECT_TRUE(shadow(mng)->has(bonus));
+    }
+}
+
 TEST_F(SpawnEnemies, ADefeatedOrDyingMobIsLeftAloneAndNothingSpawns) {
     MngGame* mng = rebuild(R"(<enemy no="60" encount="0"/>)");
     Enemy* mob = standingMob(mng, 0);
