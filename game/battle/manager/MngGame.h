@@ -44,6 +44,7 @@ namespace zr {
 class Boss;
 class Char;
 class LayerGauge;
+class LayerShadow;
 class Skill;
 
 /// A path of points (a mob line) kept in a node vector.
@@ -255,6 +256,22 @@ public:
     /// Places one field object: immediate at set-up, grown again when the play frame refills trees.
     void addObj(const SDataQuestObj& entry, bool immediate);
     // (spawning's own helpers and fields go here)
+    /// The ground-shadow layer of the field (tag 29001 in battle layer 1), or null.
+    LayerShadow* getShadowLayer() const;
+    /// Registers a character with the field's ground shadows; nothing without the layer or for null.
+    void addShadow(Char* chr);
+    /// One spawn weight per quest-enemy entry: its encount while the running sum stays within 100, its limits
+    /// are met and its count has room; with an area, only entries whose enemy may stand in it.
+    std::vector<float> getSpawnWeights(const SDataQuest& record, const EQuestArea* area);
+    /// Lowers a per-entry count by one; a count never goes below 0.
+    static void lowerMapValue(std::map<uint32_t, uint32_t>& counts, uint32_t key);
+    /// A mob reached the end of its path: its count is freed and it leaves the field, once; nothing when it
+    /// already left its line (joined the fight or was taken off by the field update).
+    void finishMob(Enemy* mob, int index);
+    /// A mob leaves its line and, half a second later, joins the fight as a field enemy of its entry.
+    void joinMob(Enemy* mob);
+    static constexpr int kTagBonusTwinkle = 42044;  ///< the bonus character's twinkle
+    static constexpr int kTagMobWave = 42048;       ///< a mob's wave action
 
     // ---- Skill resolution and damage (hits/) ------------------------------------------------------
     /// Hero skills and their hits, in the fixed order of clashes and strikes.

@@ -9,6 +9,7 @@
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
@@ -64,6 +65,10 @@ void MngGame::init(const SGame& record) {
         if (startScene) hero->setVisible(false);
     } else {
         engine::logError("MngGame", "the hero could not be made");
+    }
+    if (LayerShadow* shadow = LayerShadow::createLayer()) {
+        game.layers[1]->addChild(shadow, -1);
+        shadow->add(hero);
     }
 
     initDisplay(hero);
