@@ -131,7 +131,10 @@ void MngGame::updateSupport(Hero* hero) {
     }
 
     auto* support = dynamic_cast<Char*>(layer->getChildByTag(kTagSupport));
-    if (!support || support->getSeqChar() != Char::kCharSeqDeath || support->getDeathFlag()) return;
+    // Beaten: in its death, or already past it (without the death effect a character with no wait reaches its
+    // dead end within a frame, and one seen only then would stand on the field with no HP for good).
+    const int seq = support ? support->getSeqChar() : Char::kCharSeqInit;
+    if (!support || (seq != Char::kCharSeqDeath && seq != Char::kCharSeqDeadEnd) || support->getDeathFlag()) return;
     support->setDeathFlag(true);
     support->idle(false);
     if (game.layers[3]) game.layers[3]->removeChildByTag(kTagSupportBarrier);
