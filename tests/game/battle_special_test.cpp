@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "BattleHeroSupport.h"
+#include "engine/files/FileUtils.h"
 #include "game/actors/enemies/Mob.h"
 #include "game/actors/skills/Skill.h"
 #include "game/data/records/CmUtil.h"
@@ -195,6 +198,53 @@ TEST_F(BattleSpecial, HitSkillsStrikeOnlyTheirAreaAndOnlyTheSkillsBoxGrowsWithTh
     mng->updateSp();
     EXPECT_FALSE(skill->isHitEnable(edge));
     EXPECT_EQ(skill->getHitTotal(), 2) << "the first mob is not struck twice";
+}
+
+TEST_F(BattleSpecial, EveryAttackStrikesItsAreasCostsTheStaminaOnceAndClearsItsHitSkills) {
+    engine::FileUtils::getInstance()->addSearchPath(std::string(TOLVARN_ASSETS_DIR) + "/../cloud/Package/Sprite");
+    struct Case {
+        const char* name;
+        void (MngGame::*attack)();
+        std::set<int> areas;
+        int stamina;
+    } const cases[] = {
+        {"halo beam", &MngGame::runHaloBeam, {2, 3, 4}, 50},
+        {"meteorite gravity", &MngGame::runMeteoriteGravity, {2, 3, 4}, 50},
+        {"black bomb", &MngGame::runBlackBomb, {1}, 50},
+        {"warp missile", &MngGame::runWarpMissile, {2, 3, 4}, 50},
+        {"debris crash", &MngGame::runDebrisCrash, {2, 3}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zr::MngGame::destroyIns();
+        MngGame* mng = start();
+        zr::LayerGauge* stamina = mng->gauge(MngGame::kTagStamina);
+        const uint32_t before = stamina->getGauge();
+        (mng->*c.attack)();
+        std::set<int> seen;
+        for (int frame = 0; frame < 600; ++frame) {
+            harness->step(1);
+            mng->updateSp();
+            for (int a : areas(mng)) seen.insert(a);
+        }
+        EXPECT_EQ(seen, c.areas);
+        EXPECT_EQ(stamina->getGauge(), before - static_cast<uint32_t>(c.stamina));
+        EXPECT_TRUE(mng->spSkillList.empty()) << "every hit skill leaves the list";
+    }
+}
+
+TEST_F(BattleSpecial, APerformerThatCannotActGivesTheHeroBack) {
+    packRecord("hero_no3", R"(<root no="3"><char image="sprite" level="1"><status hp="120"/></char><hero levelup="1"/></root>)");
+    MngGame* mng = start();
+    zr::Hero* hero = mng->getHero();
+    mng->runSpSkill(EDoubleFlick::Up);
+    harness->step(2);
+    EXPECT_EQ(mng->layerChild(1, MngGame::kTagSpPerformer), nullptr);
+    EXPECT_TRUE(hero->isVisible());
+    EXPECT_EQ(hero->getState(), EHeroState::Stand);
+    mng->setEN(60);
+    mng->updateHero();
+    EXPECT_EQ(mng->heroForm, 2) << "nothing is left to block the forms";
 }
 
 }  // namespace
