@@ -1,5 +1,6 @@
 // Special attacks: what a double flick refuses, the performer and the camera zoom of one that fires, the
-// halo beam's timeline, and the frame test of hit skills against the depth areas at any zoom.
+// halo beam's timeline, every attack's areas and cost, and the frame test of hit skills against the depth areas at
+// any zoom.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "BattleHeroSupport.h"
 #include "engine/files/FileUtils.h"
 #include "game/actors/enemies/Mob.h"
+#include "game/actors/objects/Obj.h"
 #include "game/actors/skills/Skill.h"
 #include "game/data/records/CmUtil.h"
 
@@ -172,7 +174,7 @@ TEST_F(BattleSpecial, TheHaloBeamsTimeline) {
     EXPECT_TRUE(mng->spSkillList.empty());
 }
 
-TEST_F(BattleSpecial, HitSkillsStrikeOnlyTheirAreaAndOnlyTheSkillsBoxGrowsWithTheZoom) {
+TEST_F(BattleSpecial, HitSkillsStrikeOnlyTheirAreaAndTheZoomGrowsSkillAndObjectBoxesNotMobs) {
     MngGame* mng = start();
     const zr::SDataSkill* base = zr::CmUtil::getIns()->getDataSkill(1);
     ASSERT_NE(base, nullptr);
@@ -184,20 +186,38 @@ TEST_F(BattleSpecial, HitSkillsStrikeOnlyTheirAreaAndOnlyTheSkillsBoxGrowsWithTh
     // 65 to the right: within reach of the 100-wide box and the 40-wide mob (50 + 20) unzoomed; zoomed by 2 the
     // distance doubles but only the skill's box does (100 + 20 < 130).
     zr::Mob* edge = mobAt(mng, Vec2(565, 300), zr::EQuestArea::Near);
+    // 80 to the right: out of reach unzoomed; zoomed by 2 an object's box grows fourfold (160 < 100 + 80).
+    zr::SDataObj objData;
+    static_cast<zr::SDataChar&>(objData) = charRecord(zr::EImage::None, 100, 0);
+    objData.hitbox = {40, 40, 1.0f, 0, 0};
+    zr::Obj* tree = zr::Obj::createObj(objData);
+    tree->setPosition(580, 300);
+    tree->setArea(zr::EQuestArea::Near);
+    tree->makeHitBox(zr::EDirection::Right);
+    mng->game.layers[2]->addChild(tree);
+    mng->objList.pushBack(tree);
     harness->step(20);  // the record's start delay
+    mng->updateSp();
+    EXPECT_TRUE(skill->isHitEnable(tree)) << "unzoomed the object is out of reach";
+    EXPECT_FALSE(skill->isHitEnable(edge)) << "and the mob within it";
+    mng->spSkillList.clear();
+    skill->removeFromParent();
+    skill = mng->makeSpHitSkill(*base, 0, 1, 5.0f, 1.0f, 100, 100, 0);
+    mng->addSpHitSkill(skill, 0, Vec2(500, 300), 2, 0);
+    skill->getData()->hit = -1;
+    harness->step(20);
     root->setScale(2.0f);
     mng->updateSp();
+    EXPECT_FALSE(skill->isHitEnable(tree)) << "zoomed, the object's box grows with twice the scale";
+    EXPECT_EQ(tree->getDeathReaction(), zr::ESkillReaction::Blowoff);
     EXPECT_TRUE(skill->isHitEnable(main)) << "the main area is never struck";
     EXPECT_FALSE(skill->isHitEnable(near));
     EXPECT_EQ(near->getReaction(), zr::ESkillReaction::Blowoff);
     EXPECT_EQ(near->getReactionPos(), Vec2(500, 300));
     EXPECT_TRUE(skill->isHitEnable(edge)) << "the mob's box keeps its size under the zoom";
-    EXPECT_EQ(skill->getHitTotal(), 1);
-
-    root->setScale(1.0f);
+    EXPECT_EQ(skill->getHitTotal(), 2) << "the near mob and the object";
     mng->updateSp();
-    EXPECT_FALSE(skill->isHitEnable(edge));
-    EXPECT_EQ(skill->getHitTotal(), 2) << "the first mob is not struck twice";
+    EXPECT_EQ(skill->getHitTotal(), 2) << "nothing is struck twice";
 }
 
 TEST_F(BattleSpecial, EveryAttackStrikesItsAreasCostsTheStaminaOnceAndClearsItsHitSkills) {
