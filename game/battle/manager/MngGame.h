@@ -32,6 +32,7 @@
 #include "game/battle/SGame.h"
 #include "game/battle/input/STouchInfo.h"
 #include "game/battle/manager/EMngGameState.h"
+#include "game/data/records/SDataItem.h"
 #include "game/data/records/SDataQuest.h"
 
 namespace engine {
@@ -298,6 +299,28 @@ public:
     /// The flash of a form change; nothing for null.
     void runTrfFlash(Hero* hero);
     // (the hero update's own helpers and fields go here)
+    static constexpr int kTagRedEye = 42020, kTagSupportBarrier = 42023, kTagSuperAura = 42030;
+    static constexpr int kTagBonusMark = 42044;
+    /// The normal hero turns super (EN has reached the super line).
+    void enterSuperForm(Hero* hero);
+    /// The super hero returns to the normal form (EN fell below the line).
+    void returnNormalForm(Hero* hero);
+    /// The EN gauge has filled: the wild form with its timeline.
+    void enterWildForm(Hero* hero);
+    /// The wild form's burst after its rise: dark blasts and black holes.
+    void runWildBurst(Hero* wild);
+    /// The wild form's collapse, then the normal hero's return at home.
+    void runWildCollapse(Hero* wild);
+    /// The new form node takes over the old one's shadow, level, experience still needed and HP.
+    void takeOverHero(Hero* from, Hero* to);
+    /// Hides a form node that is left, with its aura and the aura's skills.
+    void leaveForm(Hero* from);
+    /// The field music: music 12 while the support character stands, else the quest's own.
+    void playFieldMusic();
+    /// The bonus character joins the hero when their hit boxes meet.
+    void updateBonusJoin(Hero* hero);
+    /// The support character's arrival on request and its departure once it is beaten.
+    void updateSupport(Hero* hero);
 
     // ---- Special attacks (special/) -----------------------------------------------------------------
     /// The special attack of a double flick.
@@ -317,6 +340,19 @@ public:
     /// The debris crash (nothing calls it).
     void runDebrisCrash();
     // (the special attacks' own helpers and fields go here)
+    static constexpr int kTagFollow = 42029;  ///< the camera-follow action on the battle scene node
+    /// A hit skill of a special attack for the current hero: the record with the attack's fields replaced;
+    /// null without a hero or record.
+    Skill* makeSpHitSkill(const SDataSkill& base, uint32_t image, uint32_t reaction, float duration, float rateAtk,
+                          int width, int height, uint32_t element);
+    /// A hit skill in layer n at a place and area, entering spSkillList at once.
+    Skill* addSpHitSkill(Skill* skill, int layer, const engine::Vec2& at, uint32_t area, int z);
+    /// Takes a hit skill out of spSkillList and off the field.
+    void dropSpSkill(Skill* skill);
+    /// The finish callback that removes a hit skill and erases it from spSkillList.
+    void dropSpSkillOnFinish(Skill* skill);
+    /// Lowers the planet stamina by the cost of a special attack (animated, with its sound).
+    void chargeSpStamina();
 
     // ---- Field update (field/) ----------------------------------------------------------------------
     /// Enemies on the field: movement, attacks, deaths and leaving.
