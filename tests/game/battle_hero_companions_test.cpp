@@ -19,7 +19,7 @@ TEST_F(BattleHeroCompanions, TheBonusCharacterJoinsWhenTouchedAndIsForgottenWhen
     zr::Enemy* bonus = bonusChar();
     bonus->setPosition(900, 150);
     mng->game.layers[1]->addChild(bonus, 5, MngGame::kTagBonus);
-    bonus->addChild(engine::Node::create(), 1, MngGame::kTagBonusMark);
+    bonus->addChild(engine::Node::create(), 1, MngGame::kTagBonusTwinkle);
     heroFrames(mng, 2);
     EXPECT_FALSE(mng->bonusAlways) << "apart, nothing happens";
 
@@ -31,7 +31,7 @@ TEST_F(BattleHeroCompanions, TheBonusCharacterJoinsWhenTouchedAndIsForgottenWhen
     EXPECT_EQ(bonus->getPosition(), Vec2(200, 150));
     EXPECT_FALSE(bonus->getInvincible());
     EXPECT_EQ(bonus->getLocalZOrder(), 1);
-    EXPECT_EQ(bonus->getChildByTag(MngGame::kTagBonusMark), nullptr);
+    EXPECT_EQ(bonus->getChildByTag(MngGame::kTagBonusTwinkle), nullptr);
 
     bonus->removeFromParent();
     heroFrames(mng, 1);

@@ -63,7 +63,7 @@ void MngGame::updateBonusJoin(Hero* hero) {
             bonus->setInvincible(false);
             bonus->setDirection(EDirection::Right);
             bonus->setLocalZOrder(1);
-            bonus->removeChildByTag(kTagBonusMark);
+            bonus->removeChildByTag(kTagBonusTwinkle);
             Sound::getIns()->stop(kSeBonusCall);
         })));
 }

@@ -271,8 +271,6 @@ public:
     void finishMob(Enemy* mob, int index);
     /// A mob leaves its line and, half a second later, joins the fight as a field enemy of its entry.
     void joinMob(Enemy* mob);
-    static constexpr int kTagBonusTwinkle = 42044;  ///< the bonus character's twinkle
-    static constexpr int kTagMobWave = 42048;       ///< a mob's wave action
 
     // ---- Skill resolution and damage (hits/) ------------------------------------------------------
     /// Hero skills and their hits, in the fixed order of clashes and strikes.
@@ -299,8 +297,6 @@ public:
     /// The flash of a form change; nothing for null.
     void runTrfFlash(Hero* hero);
     // (the hero update's own helpers and fields go here)
-    static constexpr int kTagRedEye = 42020, kTagSupportBarrier = 42023, kTagSuperAura = 42030;
-    static constexpr int kTagBonusMark = 42044;
     /// The normal hero turns super (EN has reached the super line).
     void enterSuperForm(Hero* hero);
     /// The super hero returns to the normal form (EN fell below the line).
@@ -340,7 +336,6 @@ public:
     /// The debris crash (nothing calls it).
     void runDebrisCrash();
     // (the special attacks' own helpers and fields go here)
-    static constexpr int kTagFollow = 42029;  ///< the camera-follow action on the battle scene node
     /// A hit skill of a special attack for the current hero: the record with the attack's fields replaced;
     /// null without a hero or record.
     Skill* makeSpHitSkill(const SDataSkill& base, uint32_t image, uint32_t reaction, float duration, float rateAtk,
@@ -394,8 +389,6 @@ public:
     engine::Node* spActionEffect(engine::Node* parent, const char* file, const engine::Vec2& at, float seconds,
                                  int tag);
     static constexpr uint32_t kSpBarrierKeeper = 240, kSpBarrierSkill = 6002;
-    static constexpr int kTagSpBarrier = 42049, kTagSpGust = 42050, kTagSpGravity = 42051;
-    static constexpr int kTagSpBlackHole = 42052, kTagSpHologram = 42053;
 
     // ---- Rewards and drops (rewards/) ---------------------------------------------------------------
     /// Pays the kill reward of an enemy (a mob's coins come down from above); nothing for null.
@@ -425,7 +418,6 @@ public:
     /// The text of the chain caption for k chained kills after the first: k, the chain word, and one "!"
     /// for each decimal digit of k past the first.
     static std::string chainText(uint32_t k, const std::string& word);
-    static constexpr int kTagChainFade = 42038, kTagLevelup = 42042, kTagBossBlink = 42027;
 
     // ---- Bosses (boss/) -----------------------------------------------------------------------------
     /// Enters the boss of quest-enemy entry index (which must exist).
@@ -500,7 +492,6 @@ public:
     void fadeInObjects();
     /// The clear caption's touch: the end scene when Q has one, else the result screen.
     void leaveClear();
-    static constexpr int kTagStoryBand = 42046, kTagStartCaption = 42047, kTagSupportBarrier = 42023;
 
     // ---- Planet destruction screen and pause (destroy/, pause/) -------------------------------------
     /// The planet-destruction screen; true when it was opened, false when it cannot open yet.
@@ -608,6 +599,13 @@ public:
     static constexpr int kTagCloud = 42034, kTagRain = 42035, kTagThunder = 42036, kTagFireRain = 42037;
     static constexpr int kTagGoldHole = 42039, kTagEUpParticle = 42040, kTagEDownParticle = 42041;
     static constexpr int kTagLanding = 42043, kTagDashStrike = 42045;
+    static constexpr int kTagRedEye = 42020, kTagSupportBarrier = 42023, kTagBossBlink = 42027;
+    static constexpr int kTagFollow = 42029;  ///< the camera-follow action on the battle scene node
+    static constexpr int kTagSuperAura = 42030, kTagChainFade = 42038, kTagLevelup = 42042;
+    static constexpr int kTagBonusTwinkle = 42044, kTagStoryBand = 42046, kTagStartCaption = 42047;
+    static constexpr int kTagMobWave = 42048;  ///< a mob's wave action
+    static constexpr int kTagSpBarrier = 42049, kTagSpGust = 42050, kTagSpGravity = 42051;
+    static constexpr int kTagSpBlackHole = 42052, kTagSpHologram = 42053;
     static constexpr int kTagBattleInfo = 41001;
 
     /// A token that expires with this manager: delayed actions and listeners on nodes that may outlive the
