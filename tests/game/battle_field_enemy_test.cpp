@@ -92,6 +92,73 @@ TEST_F(FieldEnemy, AnAttackLaunchesItsSkillPlacedByTheMotions) {
     EXPECT_EQ(s->getVector(), Vec2(-4, 0));
 }
 
+TEST_F(FieldEnemy, AnAttackOnTheEnemyItselfWithItsOwnTimingAndElement) {
+    zr::SDataEnemyAttack own = attackOf(0, 0, 0.25f);
+    own.addSelf = true;
+    own.wait = 0.1f;
+    own.element = 3;
+    Enemy* e = addFieldEnemy(800, enemyRecord({always(EEnemyAction::Attack, 7)}, {own}));
+    enemyFrames(1);
+    ASSERT_EQ(mng->enemySkillList.size(), 1u);
+    zr::Skill* s = mng->enemySkillList.at(0);
+    EXPECT_EQ(s->getParent(), e);
+    EXPECT_EQ(s->getLocalZOrder(), 1);
+    EXPECT_EQ(s->getPosition(), Vec2(40, 30));
+    EXPECT_FLOAT_EQ(s->getData()->start, 0.25f);
+    EXPECT_FLOAT_EQ(s->getData()->wait, 0.1f);
+    EXPECT_EQ(s->getData()->element, 3u);
+    EXPECT_TRUE(s->getData()->color);
+}
+
+TEST_F(FieldEnemy, ABodyBlowRushesWithAContactSkillOfTheHitBoxsSize) {
+    Enemy* e = addFieldEnemy(868, enemyRecord({always(EEnemyAction::Bodyblow, 0, 2.0f)}));
+    enemyFrames(1);
+    ASSERT_EQ(mng->enemySkillList.size(), 1u);
+    zr::Skill* s = mng->enemySkillList.at(0);
+    EXPECT_EQ(s->getParent(), e);
+    EXPECT_NEAR(s->getData()->duration, 2.0f * 568 / 1136, 0.01f) << "the value times the distance over 1136";
+    EXPECT_EQ(s->getData()->hitbox.width, static_cast<int>(e->getHitBox()->getContentSize().width));
+    EXPECT_EQ(s->getData()->hitbox.height, static_cast<int>(e->getHitBox()->getContentSize().height));
+    EXPECT_EQ(s->getAnchorPoint(), e->getHitBox()->getAnchorPoint());
+}
+
+TEST_F(FieldEnemy, APatternAttackIsListedAndMarkedAtItsOwnersDeadEnd) {
+    zr::SDataEnemyAttack pattern = attackOf(0, 0);
+    pattern.fixSkill = 1;
+    Enemy* e = addFieldEnemy(800, enemyRecord({always(EEnemyAction::Attack, 7)}, {pattern}));
+    engine::RefPtr<Enemy> keep(e);
+    enemyFrames(1);
+    ASSERT_EQ(mng->enemyFixSkillList.size(), 1u);
+    zr::FixSkill* p = mng->enemyFixSkillList.at(0);
+    EXPECT_EQ(p->getParent(), mng->getGame().layers[3]);
+    EXPECT_TRUE(p->getStart());
+    EXPECT_TRUE(mng->enemySkillList.empty()) << "a pattern launches no skill of the manager's own";
+    e->forceDeath();
+    enemyFrames(1);
+    ASSERT_TRUE(untilDeadEnd(e));
+    enemyFrames(1);
+    EXPECT_TRUE(p->isRemoveMySelf());
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_NE(e->getParent(), nullptr);
+}
+
+TEST_F(FieldEnemy, AFinishedSkillStillListedDoesNotKeepItsDeadOwner) {
+    Enemy* e = addFieldEnemy(800, enemyRecord());
+    engine::RefPtr<Enemy> keep(e);
+    zr::Skill* spent = zr::Skill::createSkill(*zr::CmUtil::getIns()->getDataSkill(8300), e, false);
+    mng->getGame().layers[3]->addChild(spent);
+    mng->enemySkillList.pushBack(spent);
+    spent->forceFinish();
+    harness->step(2);
+    ASSERT_TRUE(spent->isFinish());
+    e->forceDeath();
+    enemyFrames(1);
+    ASSERT_TRUE(untilDeadEnd(e));
+    enemyFrames(1);
+    EXPECT_TRUE(mng->enemySkillList.empty());
+    EXPECT_EQ(e->getParent(), nullptr) << "nothing left that could take it away later";
+}
+
 TEST_F(FieldEnemy, AnAttackWithoutItsNumberOrARefusedMotionLaunchesNothing) {
     Enemy* e = addFieldEnemy(800, enemyRecord({always(EEnemyAction::Attack, 8)}, {attackOf(0, -4)}));
     enemyFrames(1);
