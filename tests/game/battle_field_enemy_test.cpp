@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/Slider.h"
 #include "tests/game/BattleFieldSupport.h"
 
@@ -184,17 +186,37 @@ TEST_F(FieldEnemy, ATimedSkillGoesAfterItsDurationAndStart) {
 }
 
 TEST_F(FieldEnemy, ASkillFarOffTheFieldStopsAndGoesOnlyAfterItsParticleLife) {
-    addFieldEnemy(800, enemyRecord({always(EEnemyAction::Attack, 7)}, {attackOf(0, -120)}));
-    enemyFrames(1);
-    ASSERT_EQ(mng->enemySkillList.size(), 1u);
-    engine::RefPtr<zr::Skill> s(mng->enemySkillList.at(0));
-    ASSERT_TRUE(runUntil([&] { return mng->enemySkillList.empty(); }, &MngGame::updateObj, 120));
-    EXPECT_LT(s->getPositionX(), -568.0f) << "only past half a screen";
-    EXPECT_EQ(s->getVector(), Vec2(0, 0));
-    EXPECT_NE(s->getParent(), nullptr) << "its particles finish first";
-    ASSERT_GT(s->getDuration(), 0.1f);
-    run(static_cast<int>(s->getDuration() * 60) + 3, &MngGame::updateObj);
-    EXPECT_EQ(s->getParent(), nullptr);
+    // Each side of the field has its own margin: half a screen beyond it, the skill's size added.
+    struct Case {
+        const char* side;
+        Vec2 vector;
+        std::function<float(const zr::Skill*)> beyond;  // how far past its margin the skill stands
+    };
+    const Case cases[] = {
+        {"left", Vec2(-120, 0), [](const zr::Skill* k) { return -(k->getContentSize().width + 568) - k->getPositionX(); }},
+        {"right", Vec2(120, 0), [](const zr::Skill* k) { return k->getPositionX() - (k->getContentSize().width + 1704); }},
+        {"top", Vec2(0, 120), [](const zr::Skill* k) { return k->getPositionY() - (k->getContentSize().height + 960); }},
+        {"bottom", Vec2(0, -120), [](const zr::Skill* k) { return -(k->getContentSize().height + 320) - k->getPositionY(); }},
+    };
+    for (const Case& c : cases) {
+        zr::SDataEnemyAttack attack = attackOf(0, 0);
+        attack.motions.vectorX = c.vector.x;
+        attack.motions.vectorY = c.vector.y;
+        Enemy* e = addFieldEnemy(800, enemyRecord({always(EEnemyAction::Attack, 7)}, {attack}));
+        enemyFrames(1);
+        ASSERT_EQ(mng->enemySkillList.size(), 1u) << c.side;
+        engine::RefPtr<zr::Skill> s(mng->enemySkillList.at(0));
+        ASSERT_TRUE(runUntil([&] { return mng->enemySkillList.empty(); }, &MngGame::updateObj, 120)) << c.side;
+        EXPECT_GT(c.beyond(s.get()), 0.0f) << c.side;
+        EXPECT_LE(c.beyond(s.get()), 120.0f) << c.side << ": the first frame past its margin";
+        EXPECT_EQ(s->getVector(), Vec2(0, 0)) << c.side;
+        EXPECT_NE(s->getParent(), nullptr) << c.side << ": its particles finish first";
+        ASSERT_GT(s->getDuration(), 0.1f);
+        run(static_cast<int>(s->getDuration() * 60) + 3, &MngGame::updateObj);
+        EXPECT_EQ(s->getParent(), nullptr) << c.side;
+        mng->enemyList.eraseObject(e);
+        e->removeFromParent();
+    }
 }
 
 TEST_F(FieldEnemy, AKilledBarrierKeeperFreesItsBearerAndCountsOnce) {

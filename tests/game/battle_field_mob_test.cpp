@@ -70,6 +70,25 @@ TEST_F(FieldMob, AMobBlownOffDiesAndPaysOnlyAfterItsReaction) {
     EXPECT_EQ(mng->enemyKillMap[1], 2u);
 }
 
+TEST_F(FieldMob, EachReactionPlaysItsOwnMotion) {
+    // Sucked into its point; frozen in place for one second.
+    zr::Mob* sucked = strikeDown(ESkillReaction::Sucked, 800);
+    zr::Mob* frozen = strikeDown(ESkillReaction::Freeze, 700);
+    ASSERT_TRUE(sucked && frozen);
+    sucked->setReactionPos(Vec2(500, 400));
+    run(1, &MngGame::updateMob);
+    ASSERT_FALSE(frozen->getReactionFinish());
+    run(54, &MngGame::updateMob);
+    EXPECT_FALSE(frozen->getReactionFinish()) << "0.9 s";
+    EXPECT_FALSE(frozen->getDeathFlag());
+    run(8, &MngGame::updateMob);
+    EXPECT_TRUE(frozen->getDeathFlag()) << "after 1 s";
+    EXPECT_EQ(frozen->getPosition(), Vec2(700, 150));
+    ASSERT_TRUE(runUntil([&] { return sucked->getDeathFlag(); }, &MngGame::updateMob, 200));
+    EXPECT_NEAR(sucked->getPositionX(), 500, 1);
+    EXPECT_NEAR(sucked->getPositionY(), 400, 1);
+}
+
 TEST_F(FieldMob, AnObjectBlownAwayLeavesAtTheMotionsEnd) {
     zr::Obj* blown = addObj(ESkillReaction::Flyaway);
     zr::Obj* still = addObj(ESkillReaction::None);
