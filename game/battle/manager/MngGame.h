@@ -361,6 +361,31 @@ public:
     /// Gold coins, with the pull.
     void updateGold();
     // (the field update's own helpers and fields go here)
+    /// The standby of one enemy: the range test (a boss's own rule instead), the action check and the action.
+    void runEnemyStandby(Enemy* enemy, Hero* hero);
+    /// Runs one drawn action of an enemy's action list, then draws its next cycle and range.
+    void runEnemyAction(Enemy* enemy, Hero* hero, const SDataEnemyAction& action);
+    /// The attack of action number no: an attack pattern, or one skill with its motions.
+    void runEnemyAttack(Enemy* enemy, Hero* hero, uint32_t no, float value);
+    /// The body blow: the enemy rushes at the hero with a contact skill of its hit box's size.
+    void runEnemyBodyBlow(Enemy* enemy, Hero* hero, float value);
+    /// The end callbacks of a launched enemy skill (effect end, finish or off screen, or its timed removal).
+    void watchEnemySkill(Skill* skill, const SDataEnemyAttack& attack);
+    /// Takes an enemy skill out of its list after the removal rule (its marked owner may go with it).
+    void releaseEnemySkill(Skill* skill);
+    /// A death seen for the first time: barrier release, reward and the counted death.
+    void runEnemyDeath(Enemy* enemy);
+    /// A death played out: the per-entry bookkeeping once, then the removal (hidden while its skills fly).
+    void runEnemyDeadEnd(Enemy* enemy);
+    /// The off-screen callback spawning installs on an enemy: past the left edge (x below -(half its width
+    /// + 200)) it leaves the field; count books it as missed. Whether it left.
+    bool runEnemyOffscreen(Enemy* enemy, bool count);
+    /// A mob struck to 0 HP by a skill with a reaction starts that reaction; whether its visit ends here.
+    bool runMobReaction(Enemy* mob);
+    /// One entry of a per-quest-enemy map lowered by 1, never below 0.
+    static void lowerEntry(std::map<uint32_t, uint32_t>& entries, uint32_t index);
+    /// Enemies whose dead end has been booked (a last boss stays listed after it).
+    engine::Vector<Enemy> bookedEnemyList;
 
     // ---- Enemy special actions (field/) -------------------------------------------------------------
     /// An enemy's special action of kind 1 to 5 (0 or a null enemy: nothing); target is the hero.

@@ -171,6 +171,13 @@ void CmUtil::fillDataParts(const Element* root, SDataParts& rec) {
 void CmUtil::fillDataOption(const Element* root, SDataOption& rec) {
     getDataCm(root, rec);
     getDataItem(root, rec);
+    // A pickup's rate sets a value outright: a rate the record does not give must change nothing (-1),
+    // not set the hero's HP and EN to 1% as the items' default factor of 1.0 would.
+    const Element* rate = child(child(root, "item"), "rate");
+    const auto given = [rate](const char* name) {
+        return rate && rate->Attribute(name) ? rate->FloatAttribute(name, -1.0f) : -1.0f;
+    };
+    rec.rate = {given("hp"), given("atk"), given("def"), given("en"), given("sta")};
     const Element* option = child(root, "option");
     if (!option) {
         return;
