@@ -271,6 +271,20 @@ public:
     /// Whether a pattern is its owner's last one.
     bool isLastFixSkill(FixSkill* pattern);
     // (skill resolution's own helpers and fields go here)
+private:
+    /// A finished skill of the visited list leaves its parent and the list (an enemy skill with the removal
+    /// rule first); whether it was finished.
+    bool dropFinishedSkill(engine::Vector<Skill>& list, size_t index);
+    /// The removal rule of a skill: marked for removal and its owner's last one, the owner leaves its parent.
+    void removeOwnerWithLast(Skill* skill);
+    /// The removal rule of an enemy pattern.
+    void removeOwnerWithLast(FixSkill* pattern);
+    /// A snapped skill glances off toward jumpX and leaves the field 0.2 s later.
+    void bounceSkill(Skill* skill, float jumpX);
+    /// The enemy patterns' step of the hit order: finished ones leave, the others strike.
+    void updateEnemyPatterns(Char* support, Char* bonus);
+
+public:
 
     // ---- Hero update, forms and companions (hero/) -------------------------------------------------
     /// The hero's death, forms, regeneration and companions.
