@@ -149,4 +149,32 @@ TEST_F(BattleHitsOrder, SkillsLeavingMidVisitNeitherSkipNorTouchFreedOnes) {
     EXPECT_TRUE(mng->heroFixSkillList.empty());
 }
 
+TEST_F(BattleHitsOrder, APlayFrameTestsPatternSkillsAndLetsTheSupportStandBeforeTheHero) {
+    ProbeEnemy* e = enemy(Vec2(800, 150));
+    ProbeHero* support = makeHero(Vec2(300, 150), MngGame::kTagSupport);
+    frames(2);
+    ProbePattern* heroPattern = ProbePattern::create(hero);
+    ProbePattern* enemyPattern = ProbePattern::create(e);
+    for (ProbePattern* p : {heroPattern, enemyPattern}) layer(3)->addChild(p);
+    mng->heroFixSkillList.pushBack(heroPattern);
+    mng->enemyFixSkillList.pushBack(enemyPattern);
+    auto patternSkill = [&](ProbePattern* p, zr::Char* owner, const zr::SDataSkill& r, Vec2 at) {
+        zr::Skill* s = zr::Skill::createSkill(r, owner, false);
+        s->setPosition(at);
+        p->add(s);
+        return s;
+    };
+    patternSkill(heroPattern, hero, record(7, 1, zr::ESkillKind::Fight), Vec2(800, 150));
+    patternSkill(enemyPattern, e, record(9), Vec2(300, 170));
+    zr::Skill* target = patternSkill(enemyPattern, e, record(0, 10), Vec2(600, 500));
+    skill(hero, record(4), Vec2(600, 500), &mng->heroSkillList);
+    skill(e, record(5), Vec2(300, 170), &mng->enemySkillList);
+
+    mng->updateSkill();
+    EXPECT_EQ(e->amounts, std::vector<uint32_t>{7}) << "a hero pattern's skill strikes";
+    EXPECT_EQ(target->getStatusNow()->hp, 6) << "a hero skill clashes with an enemy pattern's skill";
+    EXPECT_EQ(support->amounts, (std::vector<uint32_t>{5, 9})) << "the list's skill, then the pattern's";
+    EXPECT_TRUE(hero->amounts.empty()) << "both spent on the support standing before the hero";
+}
+
 }  // namespace
