@@ -1,5 +1,5 @@
 // A crowded battle field on the built sample content: quest 1 in play with 200 enemies acting, 400 live
-// skills (hero shots and fights, enemy shots around the hero), 100 mobs, 100 field objects, 500 coins
+// skills (hero shots and fights, enemy shots around the hero, some of each in attack patterns), 100 mobs, 100 field objects, 500 coins
 // pulled toward the hero and a ground shadow under every character. Each frame a tenth of the hero's
 // skills is replaced by fresh ones, so that strikes keep landing instead of every skill having struck its
 // enemies once. Prints the engine frame, the play frame's logic (the manager's updatePlay) and each of its
@@ -20,6 +20,7 @@
 #include "engine/testing/Harness.h"
 #include "game/actors/enemies/Mob.h"
 #include "game/actors/objects/Tree.h"
+#include "game/actors/patterns/FixSkill.h"
 #include "game/actors/skills/Skill.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
@@ -54,6 +55,13 @@ zr::SDataSkill lasting(const zr::SDataSkill& base) {
     r.wait = 0.0f;
     return r;
 }
+
+// A pattern that only holds the skills the bench gives it, as a pattern in mid-flight does.
+class HeldPattern : public zr::FixSkill {
+public:
+    static HeldPattern* create(zr::Char* owner) { return engine::makeAutoreleased<HeldPattern>(owner, engine::Vec2(0, 0)); }
+    void add(zr::Skill* skill) { keep(skill, false); }
+};
 
 struct Field {
     zr::SDataSkill heroShot, heroFight, enemyShot;
@@ -113,7 +121,31 @@ void fillField(zr::MngGame* mng, Field& f) {
         if (shadows) shadows->add(o);
     }
     for (int i = 0; i < 280; ++i) heroSkill(mng, f, i);
-    for (int i = 0; i < 120; ++i) {
+    zr::Hero* shooter = mng->getHero();
+    for (int i = 0; shooter && i < 10; ++i) {
+        HeldPattern* pattern = HeldPattern::create(shooter);
+        if (!pattern) break;
+        game.layers[3]->addChild(pattern);
+        mng->heroFixSkillList.pushBack(pattern);
+        for (int k = 0; k < 2; ++k)
+            if (zr::Skill* s = zr::Skill::createSkill(f.heroShot, shooter, false)) {
+                s->setPosition(620.0f + static_cast<float>(i) * 40.0f, 160.0f + static_cast<float>(k) * 30.0f);
+                pattern->add(s);
+            }
+    }
+    for (int i = 0; i < 20 && !mng->enemyList.empty(); ++i) {
+        zr::Enemy* owner = mng->enemyList.at(static_cast<size_t>(i) * 7 % mng->enemyList.size());
+        HeldPattern* pattern = HeldPattern::create(owner);
+        if (!pattern) break;
+        game.layers[3]->addChild(pattern);
+        mng->enemyFixSkillList.pushBack(pattern);
+        for (int k = 0; k < 3; ++k)
+            if (zr::Skill* s = zr::Skill::createSkill(f.enemyShot, owner, false)) {
+                s->setPosition(250.0f + static_cast<float>(i) * 20.0f, 180.0f + static_cast<float>(k) * 50.0f);
+                pattern->add(s);
+            }
+    }
+    for (int i = 0; i < 40; ++i) {
         zr::Enemy* owner = mng->enemyList.empty() ? nullptr : mng->enemyList.at(static_cast<size_t>(i) % mng->enemyList.size());
         zr::Skill* s = owner ? zr::Skill::createSkill(f.enemyShot, owner, false) : nullptr;
         if (!s) break;
@@ -129,8 +161,13 @@ void fillField(zr::MngGame* mng, Field& f) {
         mng->goldList.pushBack(coin);
     }
     mng->goldPull = engine::Vec2(20, 20);
-    std::printf("field: %zu enemies, %zu hero + %zu enemy skills, %zu mobs, %zu objects, %zu coins, %zu shadows\n",
-                mng->enemyList.size(), mng->heroSkillList.size(), mng->enemySkillList.size(), mng->mobList.size(),
+    size_t heroSkills = mng->heroSkillList.size(), enemySkills = mng->enemySkillList.size();
+    for (zr::FixSkill* p : mng->heroFixSkillList) heroSkills += p->getSkillList().size();
+    for (zr::FixSkill* p : mng->enemyFixSkillList) enemySkills += p->getSkillList().size();
+    std::printf("field: %zu enemies, %zu hero + %zu enemy skills (%zu + %zu patterns), %zu mobs, %zu objects, %zu coins, "
+                "%zu shadows\n",
+                mng->enemyList.size(), heroSkills, enemySkills, mng->heroFixSkillList.size(),
+                mng->enemyFixSkillList.size(), mng->mobList.size(),
                 mng->objList.size(), mng->goldList.size(), shadows ? shadows->getChars().size() : 0);
 }
 

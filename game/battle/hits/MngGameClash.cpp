@@ -26,21 +26,34 @@ bool wornOut(Skill* skill) { return skill->getStatusNow()->hp <= 0; }
 
 void MngGame::procSkill(engine::Vector<Skill>& heroSkills, engine::Vector<Skill>& enemySkills) {
     if (heroSkills.empty()) return;
-    // The enemy skills' rectangles once per call: nothing in a clash moves a skill.
+    // The enemy skills' rectangles once per call, and their union for a quick miss: nothing in a clash
+    // moves a skill.
     std::vector<engine::Rect> rects(enemySkills.size());
     std::vector<char> placed(enemySkills.size());
+    engine::Rect all;
+    bool any = false;
     for (size_t j = 0; j < enemySkills.size(); ++j) {
         Skill* b = enemySkills.at(j);
         placed[j] = makeHitRect(b, b->getHitBox(), EHitRect::Scaled, rects[j]);
+        if (!placed[j]) continue;
+        all = any ? all.unionWithRect(rects[j]) : rects[j];
+        any = true;
     }
+    const bool cached = heroRectsValid && &heroSkills == &heroSkillList;
     engine::Vector<Skill> touched;
     for (size_t i = heroSkills.size(); i-- > 0;) {
         if (i >= heroSkills.size()) continue;
         if (dropFinishedSkill(heroSkills, i)) continue;
         engine::RefPtr<Skill> a(heroSkills.at(i));
-        if (!a->getEnable()) continue;
+        if (!any || !a->getEnable()) continue;
         engine::Rect own;
-        if (!makeHitRect(a, a->getHitBox(), EHitRect::Plain, own)) continue;
+        if (cached && i < heroRectSkills.size() && heroRectSkills[i] == a.get()) {
+            if (!heroRectPlaced[i]) continue;
+            own = heroRects[i];
+        } else if (!makeHitRect(a, a->getHitBox(), EHitRect::Plain, own)) {
+            continue;
+        }
+        if (!own.intersectsRect(all)) continue;
         touched.clear();
         for (size_t j = 0; j < enemySkills.size(); ++j)
             if (placed[j] && own.intersectsRect(rects[j])) touched.pushBack(enemySkills.at(j));

@@ -32,9 +32,14 @@ void MngGame::procHeroSkill(engine::Vector<Skill>& skills) {
     // The enemies' rectangles once per call: a knock-back only starts an action, nobody moves here.
     std::vector<engine::Rect> rects(enemyList.size());
     std::vector<char> placed(enemyList.size());
+    engine::Rect all;  // the union, for a quick miss
+    bool any = false;
     for (size_t j = 0; j < enemyList.size(); ++j) {
         Enemy* e = enemyList.at(j);
         placed[j] = makeHitRect(e, e->getHitBox(), EHitRect::Scaled, rects[j]);
+        if (!placed[j]) continue;
+        all = any ? all.unionWithRect(rects[j]) : rects[j];
+        any = true;
     }
     CmUtil* cm = CmUtil::getIns();
     zrutil::Util* util = zrutil::Util::getIns();
@@ -44,9 +49,9 @@ void MngGame::procHeroSkill(engine::Vector<Skill>& skills) {
         if (i >= skills.size()) continue;
         if (dropFinishedSkill(skills, i)) continue;
         engine::RefPtr<Skill> s(skills.at(i));
-        if (!s->getEnable()) continue;
+        if (!any || !s->getEnable()) continue;
         engine::Rect own;
-        if (!makeHitRect(s, s->getHitBox(), EHitRect::Plain, own)) continue;
+        if (!makeHitRect(s, s->getHitBox(), EHitRect::Plain, own) || !own.intersectsRect(all)) continue;
         touched.clear();
         for (size_t j = 0; j < enemyList.size(); ++j)
             if (placed[j] && own.intersectsRect(rects[j])) touched.pushBack(enemyList.at(j));

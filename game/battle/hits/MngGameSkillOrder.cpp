@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "game/actors/patterns/FixSkill.h"
 #include "game/actors/skills/Skill.h"
+#include "game/battle/hits/HitRect.h"
 #include "game/battle/manager/MngGame.h"
 
 namespace zr {
@@ -49,6 +50,16 @@ void MngGame::updateEnemyPatterns(Char* support, Char* bonus) {
         enemyFixSkillList.eraseObject(pattern);
     }
     const engine::Vector<FixSkill> enemyPatterns = enemyFixSkillList;
+    if (enemyPatterns.empty()) return;
+    // Every pattern clashes with the same hero skills, which stand still all through this step.
+    heroRectSkills.assign(heroSkillList.begin(), heroSkillList.end());
+    heroRects.resize(heroSkillList.size());
+    heroRectPlaced.resize(heroSkillList.size());
+    for (size_t i = 0; i < heroSkillList.size(); ++i) {
+        Skill* a = heroSkillList.at(i);
+        heroRectPlaced[i] = makeHitRect(a, a->getHitBox(), EHitRect::Plain, heroRects[i]);
+    }
+    heroRectsValid = true;
     for (FixSkill* pattern : enemyPatterns) {
         engine::Vector<Skill> skills = pattern->getSkillList();
         procSkill(heroSkillList, skills);
@@ -56,6 +67,7 @@ void MngGame::updateEnemyPatterns(Char* support, Char* bonus) {
         procTargetSkill(skills, bonus, false);
         procEnemySkill(skills);
     }
+    heroRectsValid = false;
 }
 
 }  // namespace zr

@@ -283,6 +283,12 @@ private:
     void bounceSkill(Skill* skill, float jumpX);
     /// The enemy patterns' step of the hit order: finished ones leave, the others strike.
     void updateEnemyPatterns(Char* support, Char* bonus);
+    /// The hero skills' own rectangles, taken once for the clashes with every enemy pattern of one frame; an
+    /// entry counts only while the same skill still stands at its place in the list.
+    std::vector<const Skill*> heroRectSkills;
+    std::vector<engine::Rect> heroRects;
+    std::vector<char> heroRectPlaced;
+    bool heroRectsValid = false;
 
 public:
 
