@@ -4,7 +4,7 @@ WERROR := $(if $(filter true,$(CI)),ON,OFF)
 RUN_ARGS ?=
 # Every benchmark `make bench` builds and runs, in this order.
 BENCHES := bench_engine bench_archive bench_stage bench_debug bench_events bench_event_scripts bench_patterns \
-  bench_shop bench_shop_scene bench_battle
+  bench_shop bench_shop_scene bench_battle bench_battle_field
 
 .PHONY: deps run build test fuzz bench clean
 

@@ -288,6 +288,26 @@ public:
     /// Whether a pattern is its owner's last one.
     bool isLastFixSkill(FixSkill* pattern);
     // (skill resolution's own helpers and fields go here)
+private:
+    /// A finished skill of the visited list leaves its parent and the list (an enemy skill with the removal
+    /// rule first); whether it was finished.
+    bool dropFinishedSkill(engine::Vector<Skill>& list, size_t index);
+    /// The removal rule of a skill: marked for removal and its owner's last one, the owner leaves its parent.
+    void removeOwnerWithLast(Skill* skill);
+    /// The removal rule of an enemy pattern.
+    void removeOwnerWithLast(FixSkill* pattern);
+    /// A snapped skill glances off toward jumpX and leaves the field 0.2 s later.
+    void bounceSkill(Skill* skill, float jumpX);
+    /// The enemy patterns' step of the hit order: finished ones leave, the others strike.
+    void updateEnemyPatterns(Char* support, Char* bonus);
+    /// The hero skills' own rectangles, taken once for the clashes with every enemy pattern of one frame; an
+    /// entry counts only while the same skill still stands at its place in the list.
+    std::vector<const Skill*> heroRectSkills;
+    std::vector<engine::Rect> heroRects;
+    std::vector<char> heroRectPlaced;
+    bool heroRectsValid = false;
+
+public:
 
     // ---- Hero update, forms and companions (hero/) -------------------------------------------------
     /// The hero's death, forms, regeneration and companions.

@@ -1,0 +1,107 @@
+// Hero skills striking the enemies on the field: the element judgement, the hero's accuracy for shots,
+// the pause scene's boosts, the enemy's own damage rule, then the knock-back or, for a snapped shot that
+// did nothing, the glance off.
+
+#include <vector>
+
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionMove.h"
+#include "engine/base/RefPtr.h"
+#include "game/actors/enemies/Enemy.h"
+#include "game/actors/heroes/Hero.h"
+#include "game/actors/patterns/FixSkill.h"
+#include "game/actors/skills/Skill.h"
+#include "game/battle/hits/HitPower.h"
+#include "game/battle/hits/HitRect.h"
+#include "game/battle/manager/MngGame.h"
+#include "game/common/Sound.h"
+#include "game/common/Util.h"
+#include "game/data/records/CmUtil.h"
+
+namespace zr {
+namespace {
+
+constexpr float kDashStrikeTargetX = 1000.0f;  // the dash strike drives its enemy toward here
+
+}  // namespace
+
+void MngGame::procHeroSkill(engine::Vector<Skill>& skills) {
+    if (skills.empty()) return;
+    // The enemies' rectangles once per call: a knock-back only starts an action, nobody moves here.
+    std::vector<engine::Rect> rects(enemyList.size());
+    std::vector<char> placed(enemyList.size());
+    engine::Rect all;  // the union, for a quick miss
+    bool any = false;
+    for (size_t j = 0; j < enemyList.size(); ++j) {
+        Enemy* e = enemyList.at(j);
+        placed[j] = makeHitRect(e, e->getHitBox(), EHitRect::Scaled, rects[j]);
+        if (!placed[j]) continue;
+        all = any ? all.unionWithRect(rects[j]) : rects[j];
+        any = true;
+    }
+    CmUtil* cm = CmUtil::getIns();
+    zrutil::Util* util = zrutil::Util::getIns();
+    Hero* hero = getHero();
+    engine::Vector<Enemy> touched;
+    for (size_t i = skills.size(); i-- > 0;) {
+        if (i >= skills.size()) continue;
+        if (dropFinishedSkill(skills, i)) continue;
+        engine::RefPtr<Skill> s(skills.at(i));
+        if (!any || !s->getEnable()) continue;
+        engine::Rect own;
+        if (!makeHitRect(s, s->getHitBox(), EHitRect::Plain, own) || !own.intersectsRect(all)) continue;
+        touched.clear();
+        for (size_t j = 0; j < enemyList.size(); ++j)
+            if (placed[j] && own.intersectsRect(rects[j])) touched.pushBack(enemyList.at(j));
+        const SDataSkill& record = *s->getData();
+        const bool fight = record.kind == ESkillKind::Fight;
+        for (Enemy* e : touched) {
+            if (e->getDeathFlag() || e->getInvincible() || !s->isHitEnable(e)) continue;
+            SCmUtilElementJudg judgement;
+            const uint32_t element = cm->getElementAtk(s, e, judgement);
+            const float accuracy = fight || !hero ? 1.0f : util->getRandFloat(hero->getAccuracy(), 1.0f);
+            const uint32_t power = heroHitPower(element, accuracy, atkBoost, allBoost);
+            const bool queued = e->damage(power, record.direct);
+            s->hitSkill(e, 1);
+            if (queued) {
+                const engine::Vec2 toward =
+                    s->getTag() == kTagDashStrike ? engine::Vec2(kDashStrikeTargetX, e->getPositionY()) : engine::Vec2(0, 0);
+                e->knockback(power, fight, toward);
+                cm->runElmentEffect(e, judgement);
+            } else if (record.snap) {
+                bounceSkill(s, 300.0f);
+                skills.eraseObject(s);
+                break;  // it glanced off: it strikes nothing more
+            }
+        }
+    }
+}
+
+void MngGame::bounceSkill(Skill* skill, float jumpX) {
+    skill->delOffscreenListener();
+    skill->setVector(engine::Vec2(0, 0));
+    skill->setEnable(false);
+    skill->setScaleY(0.8f);
+    zrutil::Util* util = zrutil::Util::getIns();
+    int height = util->getRandInt(10, 50);
+    if (util->getRandInt(0, 1) == 1) {
+        Sound::getIns()->play(ESoundSeWindowClose, false);
+        height = -height;
+    } else {
+        Sound::getIns()->play(ESoundSeWindowOpen, false);
+    }
+    const float m = static_cast<float>(height);
+    // A pattern's skill is finished instead of removed, so that the pattern drops it from its own list
+    // and count; any other skill simply leaves the field.
+    engine::FiniteTimeAction* leave = nullptr;
+    if (dynamic_cast<FixSkill*>(skill->getParent()))
+        leave = engine::CallFunc::create([skill] { skill->forceFinish(); });
+    else
+        leave = engine::RemoveSelf::create();
+    skill->runAction(engine::Spawn::create(engine::JumpBy::create(0.3f, engine::Vec2(jumpX, m), m, 1),
+                                           engine::Sequence::create(engine::DelayTime::create(0.2f), leave)));
+}
+
+}  // namespace zr
