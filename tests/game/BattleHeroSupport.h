@@ -41,12 +41,15 @@ protected:
         zr::Playdata::getIns()->setEventFlag(static_cast<zr::EEventFlag>(15), true);
     }
 
-    /// A battle of quest 1 in play, with a shadow layer listing the hero.
+    /// A battle of quest 1 in play; the set-up's shadow layer lists the hero.
     zr::MngGame* start() {
         zr::MngGame* mng = play(1, 1);
-        shadows = zr::LayerShadow::createLayer();
-        mng->game.layers[1]->addChild(shadows, -1);
-        shadows->add(mng->getHero());
+        shadows = dynamic_cast<zr::LayerShadow*>(mng->layerChild(1, zr::LayerShadow::kTagLayer));
+        if (!shadows) {
+            shadows = zr::LayerShadow::createLayer();
+            mng->game.layers[1]->addChild(shadows, -1);
+            shadows->add(mng->getHero());
+        }
         return mng;
     }
     /// Frames of 1/60 s, each followed by the hero's update.
