@@ -66,7 +66,7 @@ void MngGame::showClear() {
     Playdata::getIns()->addQuestEntry(game.questNo);
 
     for (Enemy* enemy : enemyList) enemy->idle(false);
-    if (Hero* support = getSupport()) {
+    if (Char* support = getSupport()) {
         support->idle(false);
         if (game.layers[3]) game.layers[3]->removeChildByTag(kTagSupportBarrier);
     }

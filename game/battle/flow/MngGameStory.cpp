@@ -184,7 +184,7 @@ void MngGame::viewEvent() {
 
 void MngGame::viewChar(bool visible) {
     if (Hero* hero = getHero()) hero->setVisible(visible);
-    if (Hero* support = getSupport()) support->setVisible(visible);
+    if (Char* support = getSupport()) support->setVisible(visible);
     for (Enemy* enemy : enemyList) enemy->setVisible(visible);
     for (Enemy* mob : mobList) mob->setVisible(visible);
 }

@@ -117,7 +117,7 @@ public:
     /// The bonus character (42021), or null.
     Enemy* getBonus() const;
     /// The support character (42022), or null.
-    Hero* getSupport() const;
+    Char* getSupport() const;
     /// The planet-stamina gauge's value; 0 without the gauge.
     uint32_t getStamina() const;
     /// A bonus character was asked for by a tool.

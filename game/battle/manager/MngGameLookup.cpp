@@ -29,7 +29,7 @@ Hero* MngGame::getHero() const {
 
 Enemy* MngGame::getBonus() const { return dynamic_cast<Enemy*>(layerChild(1, kTagBonus)); }
 
-Hero* MngGame::getSupport() const { return dynamic_cast<Hero*>(layerChild(1, kTagSupport)); }
+Char* MngGame::getSupport() const { return dynamic_cast<Char*>(layerChild(1, kTagSupport)); }
 
 uint32_t MngGame::getStamina() const {
     LayerGauge* g = gauge(kTagStamina);

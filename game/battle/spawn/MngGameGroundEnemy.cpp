@@ -92,18 +92,9 @@ Enemy* MngGame::addGEnemy(int index, uint32_t enemyNo, uint32_t level, bool dead
     enemy->setDirection(EDirection::Left);
     enemy->walk();
 
-    enemy->setOffscreenListener([this, life = lifeToken(), index, count](Char* chr) {
-        if (life.expired()) return;
-        if (chr->getPositionX() >= -(chr->getContentSize().width * 0.5f + 200)) return;
-        auto* self = static_cast<Enemy*>(chr);
-        if (count && index >= 0) {
-            lowerMapValue(enemyFieldMap, static_cast<uint32_t>(index));
-            ++missedCnt;
-        }
-        if (game.layers[1] && self == game.layers[1]->getChildByTag(kTagBonus)) Sound::getIns()->stop(kSeBonus);
-        if (LayerShadow* shadow = getShadowLayer()) shadow->del(self);
-        enemyList.eraseObject(self);
-        self->removeFromParent();
+    // Leaving on the left is booked by the field update's rule, the same for every enemy.
+    enemy->setOffscreenListener([this, life = lifeToken(), count](Char* chr) {
+        if (!life.expired()) runEnemyOffscreen(static_cast<Enemy*>(chr), count);
     });
 
     enemyList.pushBack(enemy);
