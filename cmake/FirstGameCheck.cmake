@@ -2,13 +2,46 @@
 # empty data folder: title, downloads, the story pages, the map, quest 1's battle won by touches, the result
 # screen and the return to the map. Then checks the save file: quest 1 cleared once with a score, gold
 # earned, quest 2 opened.
-# Arguments: -DEXE=... -DDATA=... -DREPLAY=... -DFRAMES=... -DSHOTS="frame:file;frame:file"
+# Arguments: -DEXE=... -DDATA=... -DREPLAY=... -DSTREAM=first:last -DFRAMES=... -DSHOTS="frame:file;frame:file"
+#
+# The field's spawns are random, so the battle's length is not known: from the frame STREAM names on, the
+# replay gets a stream that fits every screen that may come: a tap at an enemy's height every 16 frames
+# (shots, and the clear caption's touch), a tap where the result screen's OK stands every 60 frames, and
+# now and then the left thumb held still for 400 frames (the gold pull).
 file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+file(READ ${REPLAY} script)
+string(REPLACE ":" ";" range ${STREAM})
+list(GET range 0 first)
+list(GET range 1 last)
+set(stream "")
+foreach(f RANGE ${first} ${last} 2)
+  math(EXPR shot "(${f} - ${first}) % 16")
+  math(EXPR ok "(${f} - ${first}) % 60")
+  math(EXPR hold "(${f} - ${first}) % 1200")
+  if(shot EQUAL 0)
+    string(APPEND stream "${f} began 1 850 180\n")
+  elseif(shot EQUAL 2)
+    string(APPEND stream "${f} ended 1 850 180\n")
+  endif()
+  if(ok EQUAL 8)
+    string(APPEND stream "${f} began 2 1005 580\n")
+  elseif(ok EQUAL 10)
+    string(APPEND stream "${f} ended 2 1005 580\n")
+  endif()
+  if(hold EQUAL 800)
+    string(APPEND stream "${f} began 0 200 300\n")
+  elseif(hold EQUAL 1198)
+    string(APPEND stream "${f} ended 0 200 300\n")
+  endif()
+endforeach()
+set(replay ${DATA}/../first-game-replay.txt)
+file(WRITE ${replay} "${script}${stream}")
 set(shot_args)
 foreach(shot ${SHOTS})
   list(APPEND shot_args --screenshot ${shot})
 endforeach()
-execute_process(COMMAND ${EXE} --headless --data ${DATA} --input ${REPLAY} --frames ${FRAMES} ${shot_args}
+execute_process(COMMAND ${EXE} --headless --data ${DATA} --input ${replay} --frames ${FRAMES} ${shot_args}
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the run ended with ${rc}")

@@ -71,8 +71,8 @@ TEST_F(SpawnQuestOne, TheFirstQuestIsASmallWinnableFieldOfEveryKind) {
     mng->mobList.clear();
     mng->enemyFieldMap.clear();
 
-    // A minute of enemy ticks (every 3 s) brings the kill target's crawlers, each weak and counted.
-    EXPECT_FLOAT_EQ(q.cyc, 3.0f);
+    // Forty seconds of enemy ticks (every 2 s) bring the kill target's crawlers, each weak and counted.
+    EXPECT_FLOAT_EQ(q.cyc, 2.0f);
     ticks(mng, 20);
     EXPECT_EQ(at(mng->enemyFieldMap, 0), 5u);
     for (zr::Enemy* e : mng->enemyList) {
