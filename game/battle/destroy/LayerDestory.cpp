@@ -2,6 +2,7 @@
 // is given up 1.5 s later); at time-up the broken points decide the revival roll; a revival whitens the
 // planet and answers true, a loss blows it up, raises the figure and answers false.
 
+#include "game/common/Effect.h"
 #include "game/battle/destroy/LayerDestory.h"
 
 #include <algorithm>
@@ -62,17 +63,6 @@ engine::Node* effect(const char* file) {
     return engine::Node::create();
 }
 
-/// A particle system that goes away by itself after seconds; null when the file is missing.
-engine::ParticleSystem* burst(const char* file, float seconds) {
-    engine::ParticleSystem* system = engine::ParticleSystem::create(file);
-    if (!system) {
-        engine::logError("LayerDestory", std::string("particle file missing: ") + file);
-        return nullptr;
-    }
-    system->setDuration(seconds);
-    system->setAutoRemoveOnFinish(true);
-    return system;
-}
 }  // namespace
 
 LayerDestory* LayerDestory::createLayer(unsigned stageNo, unsigned attempt, const std::function<void(bool)>& answer,
@@ -219,7 +209,7 @@ void LayerDestory::addBreakPoint(int) {
     point->setGlobalZOrder(1.0f);
     addChild(point, 3);
 
-    if (engine::ParticleSystem* ripple = burst("ps_ripple.plist", 0.1f)) {
+    if (engine::ParticleSystem* ripple = makeEffect("ps_ripple.plist", 0.1f, false)) {
         ripple->setPosition(kCentre);
         ripple->setScale(2.0f);
         addChild(ripple, 1);
@@ -344,11 +334,11 @@ void LayerDestory::runDestruction() {
     if (engine::Node* model = getModel()) model->setVisible(false);
     removeBreakPoints();
     removeChildByTag(kTagAtmosphere);
-    if (engine::ParticleSystem* explosion = burst("ps_planet_explosion.plist", 0.8f)) {
+    if (engine::ParticleSystem* explosion = makeEffect("ps_planet_explosion.plist", 0.8f, false)) {
         explosion->setPosition(kCentre);
         addChild(explosion, 5);
     }
-    if (engine::ParticleSystem* debris = burst("ps_planet_destruction.plist", 0.5f)) {
+    if (engine::ParticleSystem* debris = makeEffect("ps_planet_destruction.plist", 0.5f, false)) {
         debris->setPosition(kCentre);
         addChild(debris, 4);
     }
@@ -376,7 +366,7 @@ void LayerDestory::showFigure() {
         engine::logError("LayerDestory", "the figure of the destruction cannot be made");
     }
     Sound::getIns()->play(kSeFigure, false);
-    if (engine::ParticleSystem* hole = burst("ps_black_hole_advent.plist", 1.0f)) {
+    if (engine::ParticleSystem* hole = makeEffect("ps_black_hole_advent.plist", 1.0f, false)) {
         hole->setPosition(100.0f - 100.0f, -545.0f + 300.0f);
         hole->setScale(3.0f);
         addChild(hole, 8);

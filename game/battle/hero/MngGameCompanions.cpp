@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
+#include "game/common/Effect.h"
 #include "game/actors/enemies/GEnemy.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
@@ -30,15 +31,6 @@ engine::Rect worldBox(engine::Node* box) {
     const engine::Vec2 anchor = box->getAnchorPoint();
     const engine::Vec2 p = box->convertToWorldSpace(box->getAnchorPointInPoints());
     return engine::Rect(p.x - anchor.x * size.width, p.y - anchor.y * size.height, size.width, size.height);
-}
-
-engine::ParticleSystem* effect(const char* file, float duration) {
-    engine::ParticleSystem* ps = engine::ParticleSystem::create(file);
-    if (!ps) return nullptr;
-    ps->setAutoRemoveOnFinish(true);
-    if (duration > 0) ps->setDuration(duration);
-    ps->setPositionType(engine::ParticleSystem::PositionType::Relative);
-    return ps;
 }
 
 engine::Vec2 centreOf(engine::Node* node) {
@@ -99,7 +91,7 @@ void MngGame::updateSupport(Hero* hero) {
         auto arrive = [this, life = lifeToken(), support] {
             if (life.expired()) return;
             Sound::getIns()->play(kSeHole, false);
-            if (engine::ParticleSystem* ps = effect("ps_black_hole_advent.plist", 1.0f); ps && game.layers[3]) {
+            if (engine::ParticleSystem* ps = makeEffect("ps_black_hole_advent.plist", 1.0f, true); ps && game.layers[3]) {
                 ps->setPosition(centreOf(support));
                 game.layers[3]->addChild(ps);
             }
@@ -117,7 +109,7 @@ void MngGame::updateSupport(Hero* hero) {
             }
             Sound::getIns()->play(kSeBarrier, false);
             if (Hero* now = getHero()) {
-                if (engine::ParticleSystem* heal = effect("ps_heal_lv2.plist", 1.0f)) {
+                if (engine::ParticleSystem* heal = makeEffect("ps_heal_lv2.plist", 1.0f, true)) {
                     heal->setPosition(0, now->getContentSize().height / 2);
                     now->addChild(heal);
                 }
@@ -139,7 +131,7 @@ void MngGame::updateSupport(Hero* hero) {
     support->idle(false);
     if (game.layers[3]) game.layers[3]->removeChildByTag(kTagSupportBarrier);
     Sound::getIns()->play(kSeHole, false);
-    if (engine::ParticleSystem* ps = effect("ps_black_hole_advent.plist", 1.0f); ps && game.layers[3]) {
+    if (engine::ParticleSystem* ps = makeEffect("ps_black_hole_advent.plist", 1.0f, true); ps && game.layers[3]) {
         ps->setPosition(centreOf(support));
         game.layers[3]->addChild(ps);
     }

@@ -12,6 +12,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/ui/Button.h"
+#include "game/common/Effect.h"
 #include "game/actors/heroes/SuperHero.h"
 #include "game/actors/skills/Skill.h"
 #include "game/battle/layers/LayerBattleInfo.h"
@@ -40,15 +41,6 @@ constexpr int kFlagSuperTutorial = 15;
 
 void enableButton(engine::Node* node, bool on) {
     if (auto* button = dynamic_cast<engine::ui::Button*>(node)) button->setEnabled(on);
-}
-
-engine::ParticleSystem* effect(const char* file, float duration, bool relative) {
-    engine::ParticleSystem* ps = engine::ParticleSystem::create(file);
-    if (!ps) return nullptr;
-    ps->setAutoRemoveOnFinish(true);
-    ps->setDuration(duration);
-    if (relative) ps->setPositionType(engine::ParticleSystem::PositionType::Relative);
-    return ps;
 }
 
 engine::Vec2 centreOf(engine::Node* node) {
@@ -201,7 +193,7 @@ void MngGame::enterWildForm(Hero* hero) {
     }
     wild->setState(hero->getState());
     wild->setColor(getEnvColor());
-    if (engine::ParticleSystem* eye = effect("ps_redeye.plist", 2.0f, false)) {
+    if (engine::ParticleSystem* eye = makeEffect("ps_redeye.plist", 2.0f, false)) {
         eye->setPosition(5, 162);
         wild->addChild(eye, 1, kTagRedEye);
     }
@@ -233,7 +225,7 @@ void MngGame::runWildBurst(Hero* wild) {
     engine::Node* field = game.layers[0];
     if (!skills || !field) return;
     Sound::getIns()->play(kSeBurst, false);
-    if (engine::ParticleSystem* burst = effect("ps_wild_burst.plist", 3.0f, true)) {
+    if (engine::ParticleSystem* burst = makeEffect("ps_wild_burst.plist", 3.0f, true)) {
         burst->setPosition(centreOf(wild));
         skills->addChild(burst);
     }
@@ -270,7 +262,7 @@ void MngGame::runWildBurst(Hero* wild) {
                 const float k = util->getRandFloat(0.2f, 0.8f);
                 const engine::Vec2 at(static_cast<float>(util->getRandInt(0, 1136)),
                                       static_cast<float>(util->getRandInt(150, 640)));
-                if (engine::ParticleSystem* ps = effect("ps_black_hole_wild.plist", 2.0f, true)) {
+                if (engine::ParticleSystem* ps = makeEffect("ps_black_hole_wild.plist", 2.0f, true)) {
                     ps->setScale(k);
                     ps->setPosition(at);
                     game.layers[0]->addChild(ps);
@@ -299,7 +291,7 @@ void MngGame::runWildBurst(Hero* wild) {
 void MngGame::runWildCollapse(Hero* wild) {
     if (LayerGauge* stamina = gauge(kTagStamina))
         stamina->addGauge(-static_cast<int32_t>(stamina->getGaugeMax() / 4), true, true);
-    if (engine::ParticleSystem* hole = effect("ps_black_hole_wild.plist", 1.0f, false); hole && game.layers[3]) {
+    if (engine::ParticleSystem* hole = makeEffect("ps_black_hole_wild.plist", 1.0f, false); hole && game.layers[3]) {
         hole->setPosition(centreOf(wild));
         game.layers[3]->addChild(hole);
     }
@@ -338,7 +330,7 @@ void MngGame::runWildCollapse(Hero* wild) {
     auto advent = [this, life = lifeToken()] {
         if (life.expired()) return;
         if (mngGameState == EMngGameState::Play) Sound::getIns()->play(kSeHole, false);
-        if (engine::ParticleSystem* ps = effect("ps_black_hole_advent.plist", 1.0f, false); ps && game.layers[3]) {
+        if (engine::ParticleSystem* ps = makeEffect("ps_black_hole_advent.plist", 1.0f, false); ps && game.layers[3]) {
             ps->setPosition(300, 250);
             game.layers[3]->addChild(ps);
         }

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "game/common/Effect.h"
 #include "game/actors/skills/Skill.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/common/Sound.h"
@@ -24,16 +25,6 @@ constexpr uint32_t kFlyaway = static_cast<uint32_t>(ESkillReaction::Flyaway);
 constexpr uint32_t kNear = 2, kMiddle = 3, kFar = 4;
 
 ESoundSe se(int n) { return static_cast<ESoundSe>(n); }
-
-/// A particle effect that removes itself; a duration of 0 keeps the file's own.
-engine::ParticleSystem* effect(const char* file, float duration) {
-    engine::ParticleSystem* ps = engine::ParticleSystem::create(file);
-    if (!ps) return nullptr;
-    ps->setAutoRemoveOnFinish(true);
-    if (duration > 0) ps->setDuration(duration);
-    ps->setPositionType(engine::ParticleSystem::PositionType::Relative);
-    return ps;
-}
 
 void place(engine::Node* parent, engine::Node* child, const engine::Vec2& at, int z) {
     if (!parent || !child) return;
@@ -70,7 +61,7 @@ void MngGame::runHaloBeam() {
     const SDataSkill* base = CmUtil::getIns()->getDataSkill(1);
     if (!hero || !field || !base) return;
     Sound::getIns()->play(se(68), false);
-    if (engine::ParticleSystem* beam = effect("ps_laser_beam.plist", 0.8f); beam && game.layers[1]) {
+    if (engine::ParticleSystem* beam = makeEffect("ps_laser_beam.plist", 0.8f, true); beam && game.layers[1]) {
         const engine::Size size = hero->getContentSize();
         place(game.layers[1], beam,
               hero->getPosition() + engine::Vec2(std::trunc(size.width / 2 - 25), std::trunc(size.height / 2 - 3)),
@@ -98,7 +89,7 @@ void MngGame::runHaloBeam() {
                                                   call(lifeToken(), [this, keep] { dropSpSkill(keep.get()); })));
     }
     field->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), call(lifeToken(), [this] {
-        if (engine::ParticleSystem* magma = effect("ps_magma.plist", 2.0f))
+        if (engine::ParticleSystem* magma = makeEffect("ps_magma.plist", 2.0f, true))
             place(game.layers[0], magma, engine::Vec2(568, 240), minZOrder + 1);
         zrutil::Util::getIns()->runShake(game.layers[0], 10, 10);
     })));
@@ -109,7 +100,7 @@ void MngGame::runHaloBeam() {
         dropSpSkillOnFinish(skill);
         addSpHitSkill(skill, 0, engine::Vec2(568, 430), kFar, 0);
         for (const char* file : {"ps_volcano.plist", "ps_volcano2.plist"})
-            if (engine::ParticleSystem* ps = effect(file, 1.0f))
+            if (engine::ParticleSystem* ps = makeEffect(file, 1.0f, true))
                 place(game.layers[0], ps, engine::Vec2(568, 240), minZOrder + 1);
         chargeSpStamina();
     })));
@@ -132,7 +123,7 @@ void MngGame::runHaloBeam() {
 void MngGame::runMeteoriteGravity() {
     Sound::getIns()->play(se(40), false);
     if (engine::Node* performer = layerChild(1, kTagSpPerformer)) {
-        if (engine::ParticleSystem* gravity = effect("ps_gravity.plist", 4.0f)) {
+        if (engine::ParticleSystem* gravity = makeEffect("ps_gravity.plist", 4.0f, true)) {
             gravity->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
             place(performer, gravity, engine::Vec2(0, 400), 1);
         }
@@ -145,13 +136,13 @@ void MngGame::runMeteoriteGravity() {
         if (!meteor) return;
         meteor->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
         place(field, meteor, engine::Vec2(568, 690), 0);
-        if (engine::ParticleSystem* fire = effect("ps_fire_meteorite.plist", 4.0f)) {
+        if (engine::ParticleSystem* fire = makeEffect("ps_fire_meteorite.plist", 4.0f, true)) {
             fire->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
             place(meteor, fire, engine::Vec2(meteor->getContentSize().width / 2, 0), 0);
         }
         auto impact = [this, meteor] {
             Sound::getIns()->play(se(47), false);
-            if (engine::ParticleSystem* bom = effect("ps_fire_bom.plist", 0)) {
+            if (engine::ParticleSystem* bom = makeEffect("ps_fire_bom.plist", 0, true)) {
                 bom->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
                 place(meteor, bom, engine::Vec2(meteor->getContentSize().width / 2, 0), 0);
             }
@@ -205,7 +196,7 @@ void MngGame::runBlackBomb() {
                                      engine::DelayTime::create(0.5f),
                                      engine::EaseElasticOut::create(engine::ScaleTo::create(1.0f, 0.2f), 1.0f)),
             engine::RotateBy::create(6.0f, 3600)));
-        engine::ParticleSystem* hole = effect("ps_black_hole_bg.plist", 1.0f);
+        engine::ParticleSystem* hole = makeEffect("ps_black_hole_bg.plist", 1.0f, true);
         place(game.layers[0], hole, engine::Vec2(568, 400), 0);
         const SDataSkill* data = CmUtil::getIns()->getDataSkill(3002);
         Hero* now = getHero();
@@ -231,7 +222,7 @@ void MngGame::runWarpMissile() {
     engine::Sprite* missile = hero && field && base ? picture("sp_missile1.png") : nullptr;
     if (!missile) return;
     place(field, missile, hero->getPosition() + engine::Vec2(100, 200), 0);
-    if (engine::ParticleSystem* flame = effect("ps_flame.plist", 2.0f)) {
+    if (engine::ParticleSystem* flame = makeEffect("ps_flame.plist", 2.0f, true)) {
         flame->setRotation(215);
         flame->setScale(2);
         place(missile, flame, engine::Vec2(40, 30), 1);
@@ -250,18 +241,18 @@ void MngGame::runWarpMissile() {
         setPicture(m, "sp_missile2.png");
         Sound::getIns()->play(se(34), false);
         for (int side : {1, -1}) {
-            if (engine::ParticleSystem* ps = effect("ps_missile.plist", 1.0f)) {
+            if (engine::ParticleSystem* ps = makeEffect("ps_missile.plist", 1.0f, true)) {
                 ps->setRotation(35.0f * static_cast<float>(side));
                 ps->setScale(m->getScale() * static_cast<float>(side));
                 place(game.layers[0], ps, m->getPosition(), 0);
             }
         }
         const engine::Size size = m->getContentSize();
-        if (engine::ParticleSystem* smoke = effect("ps_fire_smoke.plist", 1.0f)) {
+        if (engine::ParticleSystem* smoke = makeEffect("ps_fire_smoke.plist", 1.0f, true)) {
             smoke->setRotation(35);
             place(m, smoke, engine::Vec2(size.width / 2 + 40, size.height / 2 + 30), 2);
         }
-        if (engine::ParticleSystem* smoke = effect("ps_fire_smoke.plist", 1.0f)) {
+        if (engine::ParticleSystem* smoke = makeEffect("ps_fire_smoke.plist", 1.0f, true)) {
             smoke->setRotation(35);
             smoke->setScaleX(-1);
             place(m, smoke, engine::Vec2(size.width / 2 - 30, size.height / 2), -1);
@@ -273,7 +264,7 @@ void MngGame::runWarpMissile() {
         chargeSpStamina();
         const unsigned loop = Sound::getIns()->play(se(35), true);
         for (const engine::Vec2& at : {engine::Vec2(968, 160), engine::Vec2(168, 160)})
-            if (engine::ParticleSystem* ps = effect("ps_fire_point.plist", 3.0f)) place(game.layers[0], ps, at, maxZOrder);
+            if (engine::ParticleSystem* ps = makeEffect("ps_fire_point.plist", 3.0f, true)) place(game.layers[0], ps, at, maxZOrder);
         const SDataSkill* fire = CmUtil::getIns()->getDataSkill(1);
         struct Blast {
             uint32_t area;
@@ -309,8 +300,8 @@ void MngGame::runDebrisCrash() {
     const SDataSkill* base = CmUtil::getIns()->getDataSkill(1);
     if (!hero || !field || !base) return;
     Sound::getIns()->play(se(12), false);
-    if (engine::ParticleSystem* wave = effect("ps_wave_shot.plist", 0)) place(game.layers[1], wave, hero->getPosition(), 1);
-    if (engine::ParticleSystem* shower = effect("ps_meteorite.plist", 5.0f))
+    if (engine::ParticleSystem* wave = makeEffect("ps_wave_shot.plist", 0, true)) place(game.layers[1], wave, hero->getPosition(), 1);
+    if (engine::ParticleSystem* shower = makeEffect("ps_meteorite.plist", 5.0f, true))
         place(field, shower, engine::Vec2(568, 640), minZOrder + 1);
     const unsigned loop = Sound::getIns()->play(se(35), true);
     std::vector<engine::RefPtr<Skill>> pair;
