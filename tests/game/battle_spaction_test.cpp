@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "BattleTestSupport.h"
@@ -200,6 +201,15 @@ TEST_F(BattleSpAction, ABarrierGrowsOnItsBearerAndStandsOnce) {
     seconds(0.1f);
     EXPECT_EQ(enemy->getChildByTag(MngGame::kTagSpBarrier), nullptr);
     EXPECT_TRUE(mng->enemySkillList.empty());
+}
+
+TEST_F(BattleSpAction, ScreenshotOfAnEnemyBehindItsBarrier) {
+    zr::Enemy* enemy = addEnemy(800);
+    mng->runSpAction(1, enemy, hero, 0);
+    seconds(1.0f);
+    ASSERT_NE(enemy->getChildByTag(MngGame::kTagSpBarrier), nullptr);
+    const std::filesystem::path shot = std::filesystem::path(TOLVARN_TEST_OUTPUT_DIR) / "battle_barrier.png";
+    EXPECT_TRUE(harness->screenshot(shot.string()));
 }
 
 TEST_F(BattleSpAction, TheKeeperRecordIsTheValueOrTheDefault) {
