@@ -24,8 +24,9 @@ class Renderer;
 class Scene;
 class Touch;
 
-/// A node of the retained scene graph.
-class Node : public Ref {
+/// A node of the retained scene graph. Each starts on a cache line, so the reference count and the
+/// position and rotation that actions set every frame share one line.
+class alignas(64) Node : public Ref {
 public:
     /// Tag value of a node or action that was never tagged.
     static constexpr int INVALID_TAG = -1;
