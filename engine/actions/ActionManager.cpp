@@ -194,8 +194,8 @@ void ActionManager::update(float dt) {
                 const char* t = reinterpret_cast<const char*>(next.target);
                 __builtin_prefetch(a);
                 __builtin_prefetch(a + 64);
+                // A node's per-frame fields share its first line, so the next line is not asked for.
                 __builtin_prefetch(t);
-                __builtin_prefetch(t + 64);
             }
         }
         // Half way there the action itself has arrived; its own parts can be asked for now.
