@@ -6,7 +6,9 @@
 //   limit     the same pixels with blending off where the texture is opaque
 // Engine and replays run in alternating passes; each figure is the median of its passes.
 //
-// Usage: bench_engine [sprite counts...]   (default 100 1000 10000 30000)
+// Usage: bench_engine [--logic] [sprite counts...]   (default 100 1000 10000 30000)
+//   --logic  sprite logic only (no drawing, teardown or other scenes), short enough to run under
+//            a cache simulator such as valgrind's cachegrind
 
 #include <algorithm>
 #include <chrono>
@@ -147,7 +149,7 @@ struct SpriteRow {
     DrawFigures draw;
 };
 
-SpriteRow measureSprites(int count) {
+SpriteRow measureSprites(int count, bool logicOnly) {
     SpriteRow row;
     row.count = count;
     Harness h;
@@ -157,6 +159,10 @@ SpriteRow measureSprites(int count) {
     const int frames = count >= 30000 ? 3 : count >= 10000 ? 8 : count >= 1000 ? 30 : 120;
     logicFrames(5);
     row.logic = logicMedian(frames * 2);
+    if (logicOnly) {
+        tex->release();
+        return row;
+    }
     row.draw = compareDraw(h.view(), frames);
 
     // Teardown: the scene replaced by an empty one and freed with all its sprites and actions.
@@ -237,15 +243,30 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setLogLevel(LogLevel::Warn);
     std::vector<int> counts;
+    bool logicOnly = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--logic") {
+            logicOnly = true;
+            continue;
+        }
         const int n = std::atoi(argv[i]);
         if (n <= 0) {
-            std::fprintf(stderr, "usage: %s [sprite counts...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--logic] [sprite counts...]\n", argv[0]);
             return 2;
         }
         counts.push_back(n);
     }
     if (counts.empty()) counts = {100, 1000, 10000, 30000};
+    if (logicOnly) {
+        std::printf("sprite logic, ms per frame (median of %d passes)\n%8s %9s %11s\n", kPasses, "sprites", "logic",
+                    "logic/1000");
+        for (int n : counts) {
+            const SpriteRow r = measureSprites(n, true);
+            std::printf("%8d %9.3f %11.4f\n", r.count, r.logic, r.logic / r.count * 1000);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
 
     std::printf("engine vs its own frame replayed through bare SDL_RenderGeometry\n");
     std::printf("(software renderer, 1136x640; ms per frame, median of %d alternating passes)\n", kPasses);
@@ -256,7 +277,7 @@ int main(int argc, char** argv) {
     std::vector<SpriteRow> rows;
     DrawFigures worstSprites;
     for (int n : counts) {
-        SpriteRow r = measureSprites(n);
+        SpriteRow r = measureSprites(n, false);
         rows.push_back(r);
         if (r.draw.engine / r.draw.limit > worstSprites.engine / std::max(worstSprites.limit, 1e-9) || rows.size() == 1)
             worstSprites = r.draw;

@@ -6,6 +6,9 @@
 // with tick(), so a composite is one timeline and time left over at a child's end carries into the
 // next child. Times are kept in double so long or often-repeated timelines do not drift.
 
+#include <cstddef>
+
+#include "engine/actions/ActionPool.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -16,6 +19,11 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
+
+    /// Actions come from the action pool, so that the ones a frame steps lie close together.
+    static void* operator new(size_t size) { return allocateActionMemory(size); }
+    /// Sized: a virtual destructor passes the size of the object's own class.
+    static void operator delete(void* p, size_t size) { freeActionMemory(p, size); }
 
     /// Binds the action to its target; called when it is run.
     virtual void startWithTarget(Node* target) { target_ = target; originalTarget_ = target; }

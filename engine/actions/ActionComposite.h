@@ -37,11 +37,12 @@ public:
     const Vector<FiniteTimeAction>& getActions() const { return actions_; }
 
 private:
-    Vector<FiniteTimeAction> actions_;
-    size_t index_ = 0;                     // the child the timeline is in
+    // What every tick reads first, so that it shares the cache line of the base's timing.
     FiniteTimeAction* current_ = nullptr;  // actions_[index_], kept here so a tick reads no list
     double currentBegin_ = 0;              // its local start time: the sum of the lengths before it
     bool childRunning_ = false;
+    size_t index_ = 0;  // the child the timeline is in
+    Vector<FiniteTimeAction> actions_;
 };
 
 /// Runs its actions at the same time; lasts as long as the longest.

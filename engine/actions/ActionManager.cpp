@@ -22,7 +22,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Record* record = recordFor(target);
     if (paused) record->paused = true;
     record->slots.push_back(slots_.size());
-    slots_.push_back({action, target, record, record->paused});
+    slots_.push_back({action, target});
+    slotPaused_.push_back(record->paused ? 1 : 0);
+    slotRecords_.push_back(record);
     ++live_;
     action->startWithTarget(target);
 }
@@ -56,16 +58,20 @@ void ActionManager::compact() {
     size_t out = 0;
     for (size_t i = 0; i < slots_.size(); ++i) {
         if (!slots_[i].action) continue;
-        Record* record = slots_[i].record;
+        Record* record = slotRecords_[i];
         if (record->stamp != compactStamp_) {
             record->stamp = compactStamp_;
             record->slots.clear();
         }
         slots_[out] = slots_[i];
+        slotPaused_[out] = slotPaused_[i];
+        slotRecords_[out] = record;
         record->slots.push_back(out);
         ++out;
     }
     slots_.resize(out);
+    slotPaused_.resize(out);
+    slotRecords_.resize(out);
     holes_ = 0;
 }
 
@@ -163,14 +169,14 @@ void ActionManager::pauseTarget(Node* target) {
     if (!target) return;
     Record* record = recordFor(target);
     record->paused = true;
-    for (size_t i : record->slots) slots_[i].paused = true;
+    for (size_t i : record->slots) slotPaused_[i] = 1;
 }
 
 void ActionManager::resumeTarget(Node* target) {
     auto it = records_.find(target);
     if (it == records_.end()) return;
     it->second.paused = false;
-    for (size_t i : it->second.slots) slots_[i].paused = false;
+    for (size_t i : it->second.slots) slotPaused_[i] = 0;
     dropRecordIfIdle(target, &it->second);
 }
 
@@ -194,15 +200,15 @@ void ActionManager::update(float dt) {
                 const char* t = reinterpret_cast<const char*>(next.target);
                 __builtin_prefetch(a);
                 __builtin_prefetch(a + 64);
+                // A node's per-frame fields share its first line, so the next line is not asked for.
                 __builtin_prefetch(t);
-                __builtin_prefetch(t + 64);
             }
         }
         // Half way there the action itself has arrived; its own parts can be asked for now.
         if (i + kAhead / 2 < count)
             if (const Action* soon = slots_[i + kAhead / 2].action) soon->prefetchParts();
         Action* action = slots_[i].action;
-        if (!action || slots_[i].paused) continue;
+        if (!action || slotPaused_[i]) continue;
         Node* target = slots_[i].target;
         // A step may remove the target from the tree (and so free it); hold both for the call.
         target->retain();

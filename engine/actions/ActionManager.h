@@ -100,11 +100,10 @@ private:
         uint64_t stamp = 0;         // the compaction that last rebuilt slots
         bool paused = false;
     };
+    // What a step reads of each running action, kept small so that thousands of them stay dense.
     struct Slot {
         Action* action;  // null once removed
         Node* target;
-        Record* record;
-        bool paused;  // a copy of the record's flag, so that a step reads no record
     };
 
     // The actions one call takes out, released once the lists are consistent; most calls drop a few.
@@ -131,6 +130,10 @@ private:
     void compact();
 
     std::vector<Slot> slots_;
+    // Beside slots_, index for index: a copy of the record's paused flag, so that a step reads no
+    // record, and the record itself, which only closing the holes needs.
+    std::vector<uint8_t> slotPaused_;
+    std::vector<Record*> slotRecords_;
     std::unordered_map<const Node*, Record> records_;
     size_t live_ = 0;
     size_t holes_ = 0;

@@ -27,8 +27,9 @@ public:
     /// The number of references held now.
     uint32_t getReferenceCount() const { return refCount_; }
 
-    /// Shared flag that turns false when this object is destroyed; backs WeakRef.
-    const std::shared_ptr<bool>& aliveFlag();
+    /// Shared flag that turns false when this object is destroyed; backs WeakRef. The flags live in a
+    /// table beside the objects, so that the many objects nobody watches stay small.
+    std::shared_ptr<bool> aliveFlag();
 
 protected:
     Ref() = default;
@@ -37,7 +38,7 @@ private:
     void releaseLast();
 
     uint32_t refCount_ = 1;
-    std::shared_ptr<bool> alive_;
+    bool watched_ = false;  // aliveFlag() made a flag for this object
 };
 
 /// Constructs T, runs init(args...), autoreleases; null when init fails. The factory pattern of every engine type.

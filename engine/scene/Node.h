@@ -24,8 +24,9 @@ class Renderer;
 class Scene;
 class Touch;
 
-/// A node of the retained scene graph.
-class Node : public Ref {
+/// A node of the retained scene graph. Each starts on a cache line, so the reference count and the
+/// position and rotation that actions set every frame share one line.
+class alignas(64) Node : public Ref {
 public:
     /// Tag value of a node or action that was never tagged.
     static constexpr int INVALID_TAG = -1;
@@ -224,20 +225,20 @@ protected:
     /// Called after a child was added (for subclasses that track children).
     virtual void onChildAdded(Node* child) {}
 
+    // What actions set every frame first, beside the reference count that a step holds, so that a
+    // step touches one cache line of the node.
     Vec2 position_;
-    float positionZ_ = 0;
-    Vec2 anchor_;
-    Size contentSize_;
-    float scaleX_ = 1, scaleY_ = 1;
     Vec3 rotation3D_;
 
 private:
-    // Beside the position and rotation that actions set every frame, so that a step touches one cache
-    // line fewer.
     mutable bool transformDirty_ = true;
     bool worldDirty_ = true;
 
 protected:
+    float positionZ_ = 0;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
     bool ignoreAnchor_ = false;
     bool visible_ = true;
     uint8_t opacity_ = 255, displayedOpacity_ = 255;

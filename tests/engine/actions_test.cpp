@@ -297,6 +297,31 @@ TEST_F(ActionsTest, ManyTargetsKeepStartOrderThroughMassRemovalAndPauses) {
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 100u);
 }
 
+TEST_F(ActionsTest, PausesMoveWithTheirActionsWhenRemovalClosesTheHoles) {
+    // Every fourth node paused, then most others stopped, so that the survivors' actions move down.
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 200; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+        nodes.back()->runAction(MoveBy::create(10, Vec2(60, 0)));
+        if (i % 4 == 0) nodes.back()->pause();
+    }
+    for (int i = 0; i < 200; ++i)
+        if (i % 4 != 0 && i % 5 != 0) nodes[static_cast<size_t>(i)]->stopAllActions();
+    frames(2);
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        const float x = nodes[static_cast<size_t>(i)]->getPositionX();
+        if (i % 4 == 0) EXPECT_EQ(x, 0.f);
+        else if (i % 5 == 0) EXPECT_GT(x, 0.f);
+        else EXPECT_EQ(x, 0.f);
+    }
+    nodes[0]->resume();
+    frames(1);
+    EXPECT_GT(nodes[0]->getPositionX(), 0.f);
+    EXPECT_EQ(nodes[4]->getPositionX(), 0.f);
+}
+
 // --- Values of the simple actions ----------------------------------------------------
 
 TEST_F(ActionsTest, FadeAndTintValuesAtKnownProgress) {
