@@ -1,10 +1,13 @@
 // The battle's play frame on the built sample content: quest 1 in play with 200 enemies, 400 live skills
 // and 500 gold coins on the field and a right-half touch held (shooting and charging). Prints the logic
 // time per frame (the whole engine frame: actions, node updates and the battle scene's play sequence) and
-// the share of each of the play frame's updates, measured apart.
+// the share of each of the play frame's updates, measured apart; then the frame's drawing against its own
+// geometry replayed through bare SDL (baseline: the blend modes asked for; limit: blending off where the
+// texture is opaque).
 //
-// Target: the logic of a frame under 4 ms.
+// Targets: the logic of a frame under 4 ms; drawing within 1.1 times its baseline.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/FrameReplay.h"
 #include "engine/testing/Harness.h"
 #include "game/actors/skills/Skill.h"
 #include "game/battle/manager/MngGame.h"
@@ -32,6 +36,11 @@ using Clock = std::chrono::steady_clock;
 namespace {
 double msSince(Clock::time_point a) { return std::chrono::duration<double, std::milli>(Clock::now() - a).count(); }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 void fillField(zr::MngGame* mng) {
     const zr::SGame& game = mng->getGame();
     zr::CmUtil* cm = zr::CmUtil::getIns();
@@ -44,6 +53,7 @@ void fillField(zr::MngGame* mng) {
         zr::Enemy* enemy = zr::Enemy::createEnemy(enemyData);
         if (!enemy) break;
         enemy->setPosition(600.0f + static_cast<float>(i % 50) * 10.0f, 150.0f + static_cast<float>(i / 50) * 20.0f);
+        enemy->setInvincible(true);  // the shots must not empty the field while it is timed
         game.layers[1]->addChild(enemy);
         mng->enemyList.pushBack(enemy);
     }
@@ -90,7 +100,8 @@ int main() {
         mng->init(battle->getGame());
         mng->setStamina(100);  // a full planet, whatever the scratch save holds: the frame stays in play
         battle->setSeq(2);
-        for (int i = 0; i < 300 && mng->getMngGameState() != zr::EMngGameState::Play; ++i) harness.step();
+        // The start story and the start caption play first.
+        for (int i = 0; i < 6000 && mng->getMngGameState() != zr::EMngGameState::Play; ++i) harness.step();
         if (mng->getMngGameState() != zr::EMngGameState::Play) {
             std::fprintf(stderr, "the battle did not reach play\n");
             return 1;
@@ -113,6 +124,8 @@ int main() {
             std::fprintf(stderr, "the battle left play: state %d, hero hp %u seq %d, stamina %u\n",
                          static_cast<int>(mng->getMngGameState()), mng->getHero() ? mng->getHero()->getStatusNow().hp : 0,
                          mng->getHero() ? mng->getHero()->getSeqChar() : -1, mng->getStamina());
+        std::printf("left on the field after the timed frames: %zu enemies, %zu hero skills, %zu coins\n",
+                    mng->enemyList.size(), mng->heroSkillList.size(), mng->goldList.size());
         std::printf("%-40s %10s\n", "battle play frame", "ms/frame");
         std::printf("%-40s %10.3f\n", "whole logic frame", logicMs / frames);
 
@@ -140,6 +153,24 @@ int main() {
             std::printf("  %-38s %10.4f %6.1f %%\n", parts[i].first, each[i], total > 0 ? 100.0 * each[i] / total : 0.0);
         std::printf("  %-38s %10.4f (the rest of the frame is the engine: actions, node and particle updates)\n",
                     "battle manager, sum", total);
+
+        // The same crowded frame drawn by the engine against its own geometry replayed through bare SDL,
+        // alternating pass by pass as the engine benchmark does for its scene kinds.
+        const std::vector<engine::RecordedBatch> batches = engine::recordFrame();
+        engine::GLView* view = director->getOpenGLView();
+        std::vector<double> drawn, baseline, limit;
+        engine::drawEngineFrames(2);
+        for (int p = 0; p < 7; ++p) {
+            drawn.push_back(engine::drawEngineFrames(30));
+            baseline.push_back(engine::replayFrame(view, batches, 30, engine::ReplayBlend::AsRequested));
+            limit.push_back(engine::replayFrame(view, batches, 30, engine::ReplayBlend::AsDrawn));
+        }
+        const double e = median(drawn), b = median(baseline), l = median(limit);
+        std::printf("%-40s %10s %10s %10s %8s %8s\n", "battle draw (medians of 7)", "engine", "baseline", "limit",
+                    "/base", "/limit");
+        std::printf("%-40s %10.3f %10.3f %10.3f %8.2f %8.2f  (goal: within 1.1 of the baseline)\n",
+                    "crowded field", e, b, l, b > 0 ? e / b : 0.0, l > 0 ? e / l : 0.0);
+
         input->queueTouchEvent(engine::TouchPhase::Ended, 1, engine::Vec2(900, 300));
         harness.step();
         zr::MngGame::destroyIns();
