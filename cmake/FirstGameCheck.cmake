@@ -6,8 +6,9 @@
 #
 # The field's spawns are random, so the battle's length is not known: from the frame STREAM names on, the
 # replay gets a stream that fits every screen that may come: a tap at an enemy's height every 16 frames
-# (shots, and the clear caption's touch), a tap where the result screen's OK stands every 60 frames, and
-# now and then the left thumb held still for 400 frames (the gold pull).
+# (shots, and the clear caption's touch), a tap where the result screen's OK stands and one where the OK of
+# a first-time page (the first super form's) stands, each every 60 frames, and now and then the left thumb
+# held still for 400 frames (the gold pull).
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
 file(READ ${REPLAY} script)
@@ -28,6 +29,11 @@ foreach(f RANGE ${first} ${last} 2)
     string(APPEND stream "${f} began 2 1005 580\n")
   elseif(ok EQUAL 10)
     string(APPEND stream "${f} ended 2 1005 580\n")
+  endif()
+  if(ok EQUAL 38)
+    string(APPEND stream "${f} began 3 865 70\n")
+  elseif(ok EQUAL 40)
+    string(APPEND stream "${f} ended 3 865 70\n")
   endif()
   if(hold EQUAL 800)
     string(APPEND stream "${f} began 0 200 300\n")
