@@ -181,6 +181,8 @@ void refresh(zr::MngGame* mng, Field& f) {
     while (mng->heroSkillList.size() < 280) heroSkill(mng, f, f.next++);
     if (zr::Hero* hero = mng->getHero()) {
         hero->clearDamage();
+        // Out of reach of one volley, even after a level-up has reset its maximum: still struck, never felled.
+        hero->getStatusMax().hp = 1000000000;
         hero->setHP(hero->getStatusMax().hp);
     }
     mng->setStamina(100);
@@ -199,6 +201,9 @@ int main() {
                                {"Font", "Local/Particle", "Local/UI/Utility"}, true);
         zr::Playdata* playdata = zr::Playdata::getIns();
         for (int flag : {14, 27, 28, 29}) playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
+        // Quest 1 cleared before, with seen scenes skipped: its start scene does not hold up the play.
+        playdata->setQuestClear(1, 1);
+        playdata->setEventSkip(true);
 
         zr::SGame game{1, 1, nullptr, {}};
         engine::Scene* engineScene = zr::SceneGame::createScene(game);
@@ -211,9 +216,10 @@ int main() {
         battle->setSeq(2);
         for (int i = 0; i < 300 && mng->getMngGameState() != zr::EMngGameState::Play; ++i) harness.step();
         if (mng->getMngGameState() != zr::EMngGameState::Play) {
-            std::fprintf(stderr, "the battle did not reach play\n");
+            std::fprintf(stderr, "the battle did not reach play (state %d)\n", static_cast<int>(mng->getMngGameState()));
             return 1;
         }
+        mng->enemies = 0;  // no kill target: the bench's strikes must not clear the quest
         zr::CmUtil* cm = zr::CmUtil::getIns();
         const zr::SDataSkill* shot = cm->getDataSkill(1);
         const zr::SDataSkill* slash = cm->getDataSkill(2);
