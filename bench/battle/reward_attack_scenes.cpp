@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
@@ -87,8 +88,8 @@ constexpr int kBossFrames = 360;  // 6 s: the slowest coin falls for 3 s, then i
 // Background targets of a special attack: 100 mobs and 100 objects spread over the four areas along the
 // band where the attacks' hit boxes lie, weak enough that one strike fells them.
 struct Targets {
-    std::vector<zr::Mob*> mobs;
-    std::vector<zr::Obj*> objs;
+    std::vector<engine::RefPtr<zr::Mob>> mobs;  // held: a felled target leaves the lists on its own
+    std::vector<engine::RefPtr<zr::Obj>> objs;
 };
 
 Targets placeTargets(zr::MngGame* mng) {
@@ -188,16 +189,17 @@ SceneFigures runBossKill(engine::Harness& harness, zr::MngGame* mng, int passes)
     size_t coins = 0;
     for (int p = 0; p < passes; ++p) {
         clearCoins(mng);
-        zr::Boss* boss = zr::Boss::createBoss(record);
+        // Held for the pass: the boss's dead end takes it off the field and out of the list on its own.
+        engine::RefPtr<zr::Boss> boss(zr::Boss::createBoss(record));
         if (!boss || !mng->getGame().layers[1]) break;
         boss->setPosition(850, 150);
-        mng->getGame().layers[1]->addChild(boss);
-        mng->enemyList.pushBack(boss);
+        mng->getGame().layers[1]->addChild(boss.get());
+        mng->enemyList.pushBack(boss.get());
         boss->forceDeath();
         figures.push_back(timeFrames(harness, mng, kBossFrames, [&](int i) {
             if (i == 1) coins = mng->goldList.size();
         }));
-        mng->enemyList.eraseObject(boss);
+        mng->enemyList.eraseObject(boss.get());
         boss->removeFromParent();
     }
     clearCoins(mng);
