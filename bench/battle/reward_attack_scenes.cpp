@@ -187,8 +187,10 @@ SceneFigures runBossKill(engine::Harness& harness, zr::MngGame* mng, int passes)
     const zr::SDataEnemy record = bossRecord();
     std::vector<std::pair<double, double>> figures;
     size_t coins = 0;
+    uint32_t collected = 0;
     for (int p = 0; p < passes; ++p) {
         clearCoins(mng);
+        const uint32_t goldBefore = mng->goldCnt;
         // Held for the pass: the boss's dead end takes it off the field and out of the list on its own.
         engine::RefPtr<zr::Boss> boss(zr::Boss::createBoss(record));
         if (!boss || !mng->getGame().layers[1]) break;
@@ -199,6 +201,7 @@ SceneFigures runBossKill(engine::Harness& harness, zr::MngGame* mng, int passes)
         figures.push_back(timeFrames(harness, mng, kBossFrames, [&](int i) {
             if (i == 1) coins = mng->goldList.size();
         }));
+        collected = mng->goldCnt - goldBefore;
         mng->enemyList.eraseObject(boss.get());
         boss->removeFromParent();
     }
@@ -207,7 +210,7 @@ SceneFigures runBossKill(engine::Harness& harness, zr::MngGame* mng, int passes)
     mng->setAllBoost(false);
     if (battle) battle->scheduleUpdate();
     return summary("boss killed, combined boost", figures, kBossFrames,
-                   std::to_string(coins) + " coins thrown");
+                   std::to_string(coins) + " coins thrown, " + std::to_string(collected) + " gold pulled in");
 }
 
 std::vector<SceneFigures> runSpAttacks(engine::Harness& harness, zr::MngGame* mng, int passes) {
