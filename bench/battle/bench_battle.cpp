@@ -90,6 +90,9 @@ int main() {
                                {"Font", "Local/Particle", "Local/UI/Utility"}, true);
         zr::Playdata* playdata = zr::Playdata::getIns();
         for (int flag : {14, 27, 28, 29}) playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
+        // Quest 1 cleared before, with seen scenes skipped: its start scene does not hold up the play.
+        playdata->setQuestClear(1, 1);
+        playdata->setEventSkip(true);
 
         zr::SGame game{1, 1, nullptr, {}};
         engine::Scene* engineScene = zr::SceneGame::createScene(game);

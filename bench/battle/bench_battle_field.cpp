@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/battle/reward_attack_scenes.h"
 #include "bench/common/SampleContent.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int kFrames = 600;
 constexpr double kTargetMs = 4.0;
+constexpr int kScenePasses = 5;  // passes of each busy stretch; the figures are their medians
 
 double msSince(Clock::time_point a) { return std::chrono::duration<double, std::milli>(Clock::now() - a).count(); }
 
@@ -179,11 +181,7 @@ void refresh(zr::MngGame* mng, Field& f) {
         mng->heroSkillList.erase(0);
     }
     while (mng->heroSkillList.size() < 280) heroSkill(mng, f, f.next++);
-    if (zr::Hero* hero = mng->getHero()) {
-        hero->clearDamage();
-        hero->setHP(hero->getStatusMax().hp);
-    }
-    mng->setStamina(100);
+    benchbattle::keepInPlay(mng);
 }
 
 }  // namespace
@@ -194,11 +192,14 @@ int main() {
     {
         engine::Harness harness;
         content.useSearchPaths({"Quest", "Stage", "Hero", "Item/Weapon", "Item/Armor", "Item/Parts", "Skill",
-                                "Character/Hero", "Character/Enemy", "Character/Obj", "Particle", "UI/Cm", "UI/Utility", "UI/Game",
+                                "Character/Hero", "Character/Enemy", "Character/Obj", "Particle", "Sprite", "UI/Cm", "UI/Utility", "UI/Game",
                                 "UI/CmGame", "UI/Map/Bg", "Sound/SE"},
                                {"Font", "Local/Particle", "Local/UI/Utility"}, true);
         zr::Playdata* playdata = zr::Playdata::getIns();
         for (int flag : {14, 27, 28, 29}) playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
+        // Quest 1 cleared before, with seen scenes skipped: its start scene does not hold up the play.
+        playdata->setQuestClear(1, 1);
+        playdata->setEventSkip(true);
 
         zr::SGame game{1, 1, nullptr, {}};
         engine::Scene* engineScene = zr::SceneGame::createScene(game);
@@ -211,9 +212,10 @@ int main() {
         battle->setSeq(2);
         for (int i = 0; i < 300 && mng->getMngGameState() != zr::EMngGameState::Play; ++i) harness.step();
         if (mng->getMngGameState() != zr::EMngGameState::Play) {
-            std::fprintf(stderr, "the battle did not reach play\n");
+            std::fprintf(stderr, "the battle did not reach play (state %d)\n", static_cast<int>(mng->getMngGameState()));
             return 1;
         }
+        mng->enemies = 0;  // no kill target: the bench's strikes must not clear the quest
         zr::CmUtil* cm = zr::CmUtil::getIns();
         const zr::SDataSkill* shot = cm->getDataSkill(1);
         const zr::SDataSkill* slash = cm->getDataSkill(2);
@@ -222,6 +224,10 @@ int main() {
             std::fprintf(stderr, "skill records 1 to 3 are missing\n");
             return 1;
         }
+        // The two busy stretches first, on the quest field as it is, before the crowd is placed.
+        std::vector<benchbattle::SceneFigures> scenes{benchbattle::runBossKill(harness, mng, kScenePasses)};
+        for (benchbattle::SceneFigures& s : benchbattle::runSpAttacks(harness, mng, kScenePasses)) scenes.push_back(s);
+
         Field field{lasting(*shot), lasting(*slash), lasting(*orb)};
         fillField(mng, field);
         harness.step(2);
@@ -241,6 +247,7 @@ int main() {
             const auto a = Clock::now();
             mng->updatePlay();
             playMs += msSince(a);
+            benchbattle::keepInPlay(mng);
             harness.step();
         }
 
@@ -259,6 +266,7 @@ int main() {
                 parts[k].second();
                 each[k] += msSince(a);
             }
+            benchbattle::keepInPlay(mng);
             harness.step();
         }
         double sum = 0;
@@ -273,6 +281,8 @@ int main() {
         for (size_t k = 0; k < each.size(); ++k)
             std::printf("  %-38s %10.4f %6.1f %%\n", parts[k].first, each[k], sum > 0 ? 100.0 * each[k] / sum : 0.0);
         std::printf("  %-38s %10.4f\n", "sum of the updates", sum);
+        std::printf("\n");
+        benchbattle::printScenes(scenes, kTargetMs);
         zr::MngGame::destroyIns();
         zr::CmUtil::destroyIns();
         zr::Playdata::destroyIns();
