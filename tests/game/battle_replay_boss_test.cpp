@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <iterator>
 
 #include "BattleReplaySupport.h"
 #include "engine/testing/Harness.h"
@@ -174,22 +175,26 @@ TEST_F(BattleReplay, ALostBattleBreaksPointsLosesThePlanetAndGoesToTheMap) {
     EXPECT_EQ(mng->getMngGameState(), EMngGameState::Destroy);
     auto* screen = dynamic_cast<zr::LayerDestory*>(mng->layerChild(5, zr::LayerDestory::kTagLayer));
     ASSERT_NE(screen, nullptr);
-    // Taps break what they touch, the revival roll fails; spots are their zones' middles, without delays.
+    // Taps break what they touch and the revival roll fails; the points spread over the planet and come
+    // without delays.
     std::deque<int> percent = {1, 1, 1, 100};
+    size_t spread = 0;
     zr::SDestoryRolls rolls;
-    rolls.randInt = [&percent](int lo, int hi) {
+    rolls.randInt = [&percent, &spread](int lo, int hi) {
         if (lo == 1 && hi == 100) {
             if (percent.empty()) return 100;
             const int roll = percent.front();
             percent.pop_front();
             return roll;
         }
-        return (lo + hi) / 2;
+        static constexpr float kShares[] = {0.5f, 0.15f, 0.85f, 0.3f, 0.7f, 0.05f, 0.95f};
+        const float share = kShares[spread++ % std::size(kShares)];
+        return lo + static_cast<int>(share * static_cast<float>(hi - lo) + 0.5f);
     };
     rolls.randFloat = [](float lo, float) { return lo; };
     screen->setRolls(rolls);
 
-    ASSERT_GE(until([&] { return screen->getBreakPoints().size() >= 4; }, 60 * 6), 0);
+    ASSERT_GE(until([&] { return screen->getBreakPoints().size() >= 6; }, 60 * 6), 0);
     int broken = 0;
     for (size_t i = 0; i < 3; ++i) {
         // The touch box lies above a tap and a point's square below-left of its spot.
@@ -198,7 +203,8 @@ TEST_F(BattleReplay, ALostBattleBreaksPointsLosesThePlanetAndGoesToTheMap) {
         harness->step(1);
     }
     for (const zr::SDestoryRevival& point : screen->getBreakPoints()) broken += point.hit ? 1 : 0;
-    EXPECT_GE(broken, 1) << "a tap beside a point breaks it";
+    EXPECT_EQ(broken, 3) << "a tap beside a point breaks it";
+    EXPECT_TRUE(percent.size() == 1) << "the revival roll is still to come";
     shoot("replay_destroy.png");
 
     // Time up: the roll of 100 loses the planet, the game-over banner comes.
