@@ -1,8 +1,8 @@
 #pragma once
 // The bench of the battle replays on the built sample content: the host's data folder holding the built
 // cloud's package as if it had been downloaded (its folders linked, nothing copied), the sample secrets,
-// a save data whose notices, explanations and pages are all seen, and a real battle scene brought up
-// without its downloads and stepped frame by frame.
+// a save data whose notices, explanations and pages are all seen, seeded rolls, and a real battle scene
+// brought up without its downloads and stepped frame by frame.
 
 #include <filesystem>
 #include <functional>
@@ -14,6 +14,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureContainer.h"
+#include "engine/platform/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "game/app/LaunchConfig.h"
@@ -38,13 +39,15 @@ protected:
         engine::setLogLevel(engine::LogLevel::Error);  // the preload's pictures and a few sounds are absent
         zr::MngGame::destroyIns();
         zrutil::Util::destroyIns();
+        engine::Random::game().seed(2026);  // the same enemy actions, spots and drops every run
+        engine::Random::particles().seed(2026);
         zr::LaunchConfig::get().archivePassPhrase = settings.archivePassPhrase;
         engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
                                          settings.textureKey[3]);
         auto* files = engine::FileUtils::getInstance();
         files->setDefaultResourceRootPath(std::string(TOLVARN_ASSETS_DIR) + "/");
         files->setWritablePath(data.string());
-        // The built package stands in for the downloads; links keep the tree of the build untouched by name.
+        // The built package stands in for the downloads, linked folder by folder.
         const fs::path built = fs::path(TOLVARN_ASSETS_DIR) / "../cloud/Package";
         const fs::path package = appStorage() / "Package";
         fs::create_directories(package);
@@ -67,6 +70,8 @@ protected:
         mng_spine::MngSpine::destroyIns();
         zrutil::Util::destroyIns();
         LoadingFixture::TearDown();
+        engine::Random::game().useSystem();
+        engine::Random::particles().useSystem();
         engine::setLogLevel(engine::LogLevel::Debug);
     }
 

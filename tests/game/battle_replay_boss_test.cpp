@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "BattleReplaySupport.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/testing/Harness.h"
 #include "game/actors/enemies/Boss.h"
 #include "game/actors/heroes/Hero.h"
@@ -92,6 +93,8 @@ TEST_F(BattleReplay, TheBossQuestFromTheStartCaptionToTheResult) {
     boss->setHP(boss->getStatusMax().hp / 5);
     ASSERT_GE(until([&] { return music() == static_cast<zr::ESoundBgm>(kPinchMusic); }, 60 * 8), 0);
     EXPECT_LT(gauge->getGaugePar(), 0.3f);
+    ASSERT_NE(gauge->getWindow(), nullptr);
+    EXPECT_NE(gauge->getWindow()->getActionByTag(MngGame::kTagBossBlink), nullptr);
     shoot("replay_boss_pinch.png");
 
     // The pause button, the boost list, two taps on the attack boost and a yes.
