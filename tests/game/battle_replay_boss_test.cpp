@@ -1,13 +1,15 @@
 // Headless replays of whole battles on the sample content, with screenshots: quest 2's last boss from the
 // start caption through its banner, gauge and pinch, a boost chosen in the pause, a special attack of a
-// double flick, its defeat, the clear and the result screen; and a lost battle from the planet's last
-// stamina through the destruction screen and the game-over banner to the stage map.
+// double flick, its defeat, the clear and the result screen; the guardian rising again behind its kill scene,
+// which hides and shows the field; and a lost battle from the planet's last stamina through the destruction
+// screen and the game-over banner to the stage map.
 // The replays play by touches; only what would take minutes is scripted: the kill counts, a boss's HP and
 // the planet's stamina.
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <iterator>
 
 #include "BattleReplaySupport.h"
@@ -55,6 +57,19 @@ protected:
     static zr::Boss* lastBoss(MngGame* mng) {
         for (zr::Enemy* e : mng->enemyList)
             if (auto* boss = dynamic_cast<zr::Boss*>(e); boss && boss->getData().no == kLastBossNo) return boss;
+        return nullptr;
+    }
+    /// Taps shots from the right half every half second until done holds (at most 20 s).
+    bool shootUntil(const std::function<bool()>& done) {
+        for (int shot = 0; shot < 40 && !done(); ++shot) {
+            harness->tap(Vec2(900, 250), 3);
+            seconds(0.5f);
+        }
+        return done();
+    }
+    static zr::Boss* bossNo(MngGame* mng, uint32_t no) {
+        for (zr::Enemy* e : mng->enemyList)
+            if (auto* boss = dynamic_cast<zr::Boss*>(e); boss && boss->getData().no == no) return boss;
         return nullptr;
     }
     static zr::ESoundBgm music() { return zr::Sound::getIns()->getPlaying(); }
@@ -145,10 +160,7 @@ TEST_F(BattleReplay, TheBossQuestFromTheStartCaptionToTheResult) {
     // The last shot: the boss at 1 HP falls to the hero's own shots from the right half.
     ASSERT_GE(until([&] { return mng->getHero()->getState() == zr::EHeroState::Stand; }, 120), 0);
     boss->setHP(1);
-    for (int shot = 0; shot < 40 && mng->getMngGameState() == EMngGameState::Play; ++shot) {
-        harness->tap(Vec2(900, 250), 3);
-        seconds(0.5f);
-    }
+    shootUntil([&] { return mng->getMngGameState() != EMngGameState::Play; });
     ASSERT_EQ(mng->getMngGameState(), EMngGameState::Clear) << "the last boss beaten clears the quest";
     EXPECT_EQ(mng->getDeadBossCnt(), 1u);
     EXPECT_TRUE(mng->bossQueue.empty());
@@ -167,6 +179,46 @@ TEST_F(BattleReplay, TheBossQuestFromTheStartCaptionToTheResult) {
     EXPECT_TRUE(mng->getAtkBoost());
     EXPECT_EQ(playdata->getQuestEntry(kBossQuest), 1u) << "the clear counts one more entry";
     EXPECT_EQ(playdata->getQuestClear(kBossQuest), 1u) << "only the result screen counts the clear";
+}
+
+TEST_F(BattleReplay, TheGuardianRisesAgainBehindItsKillSceneAndEndsOnce) {
+    zr::SceneGame* battle = playBossQuest();
+    MngGame* mng = MngGame::getIns();
+    mng->enemyOutMap[0] = 4;  // four defeats of any kind call the guardian
+    ASSERT_GE(until([&] { return bossNo(mng, 241) != nullptr; }, 60 * 5), 0);
+    zr::Boss* guardian = bossNo(mng, 241);
+    ASSERT_GE(until([&] { return guardian->getStart(); }, 60 * 6), 0);
+
+    // Beaten, it is revived at once and its kill scene plays; the second body replaces it a second later.
+    guardian->setHP(1);
+    ASSERT_TRUE(shootUntil([&] { return mng->getMngGameState() == EMngGameState::Event; }));
+    EXPECT_EQ(mng->getDeadBossCnt(), 0u) << "a transformation is no defeat";
+    EXPECT_EQ(mng->getScoreCnt(), 0) << "and pays nothing";
+    harness->step(60);
+    EXPECT_FALSE(mng->getHero()->isVisible()) << "the scene hides the field's characters";
+    for (int frames = 0; frames < 60 * 150 && mng->getMngGameState() == EMngGameState::Event; frames += 15) {
+        harness->tap(Vec2(600, 300));  // the scene's speeches
+        harness->step(13);
+    }
+    ASSERT_EQ(mng->getMngGameState(), EMngGameState::Play) << "the kill scene ended";
+    EXPECT_EQ(battle->seq, 4);
+    zr::Boss* second = bossNo(mng, 242);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(bossNo(mng, 241), nullptr) << "the first body left the field";
+    EXPECT_NE(second->getParentEnemy(), nullptr);
+    EXPECT_TRUE(second->isVisible()) << "the scene shows the field's characters again";
+    EXPECT_TRUE(second->getStart());
+    EXPECT_NE(mng->layerChild(4, MngGame::kTagBossGauge), nullptr) << "a gauge for the second body";
+    EXPECT_EQ(mng->bossQueue, (std::deque<uint32_t>{2}));
+
+    // The second body's defeat ends the boss once.
+    second->setHP(1);
+    ASSERT_TRUE(shootUntil([&] { return mng->getDeadBossCnt() > 0; }));
+    harness->step(60);
+    EXPECT_EQ(mng->getDeadBossCnt(), 1u);
+    EXPECT_TRUE(mng->bossQueue.empty());
+    EXPECT_FALSE(mng->bossTitle);
+    EXPECT_EQ(mng->getMngGameState(), EMngGameState::Play) << "not the last boss";
 }
 
 TEST_F(BattleReplay, ALostBattleBreaksPointsLosesThePlanetAndGoesToTheMap) {
