@@ -12,6 +12,7 @@
 #include "game/common/LayerGauge.h"
 #include "game/common/Util.h"
 #include "game/data/save/Playdata.h"
+#include "game/events/EventBattle.h"
 #include "game/events/LayerEvent.h"
 
 namespace zr {
@@ -24,9 +25,23 @@ constexpr float kSkipFade = 0.3f;
 constexpr float kOneFrame = 1.0f / 60.0f;
 const engine::Vec2 kSceneLowered(0, -100);
 
+// What a story scene asks of the battle, answered by whichever manager runs when it asks: the scene may
+// outlive the battle by a frame, and then the defaults stand.
+const EventBattle kStoryBattle{
+    [] { return MngGame::existIns() ? MngGame::getIns()->getEnvColor() : engine::Color3B::WHITE; },
+    [](bool show) {
+        if (MngGame::existIns()) MngGame::getIns()->viewChar(show);
+    },
+    [](bool show) {
+        if (MngGame::existIns()) MngGame::getIns()->viewItem(show);
+    },
+    []() -> Char* { return MngGame::existIns() ? MngGame::getIns()->getHero() : nullptr; },
+};
+
 /// The story layer for script, added to layer 1 over the field; null when it cannot be made.
 LayerEvent* playStory(engine::Layer* layer1, uint32_t script, const std::function<void(bool)>& done, bool skippable) {
     if (!layer1) return nullptr;
+    setEventBattle(&kStoryBattle);  // the scene shows and hides the field's characters through these
     LayerEvent* story = LayerEvent::createLayer(static_cast<ESeqLayerEvent>(script), done, skippable);
     if (!story) {
         engine::logError("MngGame", "story script " + std::to_string(script) + " could not be played");
