@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/BattleStart.h"
 #include "bench/common/SampleContent.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -84,31 +85,9 @@ int main() {
     if (!content.ok()) return 1;
     {
         engine::Harness harness;
-        content.useSearchPaths({"Quest", "Stage", "Hero", "Item/Weapon", "Item/Armor", "Item/Parts", "Skill",
-                                "Character/Hero", "Character/Enemy", "Particle", "UI/Cm", "UI/Utility", "UI/Game",
-                                "UI/CmGame", "UI/Map/Bg", "Sound/SE"},
-                               {"Font", "Local/Particle", "Local/UI/Utility"}, true);
-        zr::Playdata* playdata = zr::Playdata::getIns();
-        for (int flag : {14, 27, 28, 29}) playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
-        // Quest 1 cleared before, with seen scenes skipped: its start scene does not hold up the play.
-        playdata->setQuestClear(1, 1);
-        playdata->setEventSkip(true);
-
-        zr::SGame game{1, 1, nullptr, {}};
-        engine::Scene* engineScene = zr::SceneGame::createScene(game);
-        auto* battle = dynamic_cast<zr::SceneGame*>(engineScene->getChildren().at(1));
-        battle->setSeq(99);  // the sample content is local: no downloads
-        harness.run(engineScene);
-        zr::MngGame* mng = zr::MngGame::getIns();
-        mng->init(battle->getGame());
-        mng->setStamina(100);  // a full planet, whatever the scratch save holds: the frame stays in play
-        battle->setSeq(2);
-        // The start story and the start caption play first.
-        for (int i = 0; i < 6000 && mng->getMngGameState() != zr::EMngGameState::Play; ++i) harness.step();
-        if (mng->getMngGameState() != zr::EMngGameState::Play) {
-            std::fprintf(stderr, "the battle did not reach play\n");
-            return 1;
-        }
+        zr::MngGame* mng = benchsupport::startQuestOneBattle(content, harness);
+        if (!mng) return 1;
+        auto* battle = dynamic_cast<zr::SceneGame*>(engine::Director::getInstance()->getRunningScene()->getChildren().at(1));
         fillField(mng);
         engine::Director* director = engine::Director::getInstance();
         engine::EventDispatcher* input = director->getEventDispatcher();

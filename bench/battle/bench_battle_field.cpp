@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/battle/reward_attack_scenes.h"
+#include "bench/common/BattleStart.h"
 #include "bench/common/SampleContent.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -191,30 +192,8 @@ int main() {
     if (!content.ok()) return 1;
     {
         engine::Harness harness;
-        content.useSearchPaths({"Quest", "Stage", "Hero", "Item/Weapon", "Item/Armor", "Item/Parts", "Skill",
-                                "Character/Hero", "Character/Enemy", "Character/Obj", "Particle", "Sprite", "UI/Cm", "UI/Utility", "UI/Game",
-                                "UI/CmGame", "UI/Map/Bg", "Sound/SE"},
-                               {"Font", "Local/Particle", "Local/UI/Utility"}, true);
-        zr::Playdata* playdata = zr::Playdata::getIns();
-        for (int flag : {14, 27, 28, 29}) playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
-        // Quest 1 cleared before, with seen scenes skipped: its start scene does not hold up the play.
-        playdata->setQuestClear(1, 1);
-        playdata->setEventSkip(true);
-
-        zr::SGame game{1, 1, nullptr, {}};
-        engine::Scene* engineScene = zr::SceneGame::createScene(game);
-        auto* battle = dynamic_cast<zr::SceneGame*>(engineScene->getChildren().at(1));
-        battle->setSeq(99);  // the sample content is local: no downloads
-        harness.run(engineScene);
-        zr::MngGame* mng = zr::MngGame::getIns();
-        mng->init(battle->getGame());
-        mng->setStamina(100);
-        battle->setSeq(2);
-        for (int i = 0; i < 300 && mng->getMngGameState() != zr::EMngGameState::Play; ++i) harness.step();
-        if (mng->getMngGameState() != zr::EMngGameState::Play) {
-            std::fprintf(stderr, "the battle did not reach play (state %d)\n", static_cast<int>(mng->getMngGameState()));
-            return 1;
-        }
+        zr::MngGame* mng = benchsupport::startQuestOneBattle(content, harness);
+        if (!mng) return 1;
         mng->enemies = 0;  // no kill target: the bench's strikes must not clear the quest
         zr::CmUtil* cm = zr::CmUtil::getIns();
         const zr::SDataSkill* shot = cm->getDataSkill(1);

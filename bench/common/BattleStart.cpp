@@ -1,0 +1,41 @@
+#include "bench/common/BattleStart.h"
+
+#include <cstdio>
+
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "game/battle/manager/MngGame.h"
+#include "game/battle/scene/SceneGame.h"
+#include "game/data/save/Playdata.h"
+
+namespace benchsupport {
+
+zr::MngGame* startQuestOneBattle(SampleContent& content, engine::Harness& harness) {
+    content.useSearchPaths({"Quest", "Stage", "Hero", "Item/Weapon", "Item/Armor", "Item/Parts", "Skill",
+                            "Character/Hero", "Character/Enemy", "Character/Obj", "Particle", "Sprite", "UI/Cm",
+                            "UI/Utility", "UI/Game", "UI/CmGame", "UI/Map/Bg", "Sound/SE"},
+                           {"Font", "Local/Particle", "Local/UI/Utility"}, true);
+    zr::Playdata* playdata = zr::Playdata::getIns();
+    for (int flag : {14, 27, 28, 29}) playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
+    // Quest 1 cleared before, with seen scenes skipped: its start scene does not hold up the play.
+    playdata->setQuestClear(1, 1);
+    playdata->setEventSkip(true);
+
+    zr::SGame game{1, 1, nullptr, {}};
+    engine::Scene* engineScene = zr::SceneGame::createScene(game);
+    auto* battle = dynamic_cast<zr::SceneGame*>(engineScene->getChildren().at(1));
+    battle->setSeq(99);  // the sample content is local: no downloads
+    harness.run(engineScene);
+    zr::MngGame* mng = zr::MngGame::getIns();
+    mng->init(battle->getGame());
+    mng->setStamina(100);  // a full planet, whatever the scratch save holds: the frame stays in play
+    battle->setSeq(2);
+    for (int i = 0; i < 600 && mng->getMngGameState() != zr::EMngGameState::Play; ++i) harness.step();
+    if (mng->getMngGameState() != zr::EMngGameState::Play) {
+        std::fprintf(stderr, "the battle did not reach play (state %d)\n", static_cast<int>(mng->getMngGameState()));
+        return nullptr;
+    }
+    return mng;
+}
+
+}  // namespace benchsupport

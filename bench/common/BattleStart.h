@@ -1,0 +1,21 @@
+#pragma once
+// The battle benchmarks' common start: quest 1 of the built sample content in a real battle scene, with
+// its pages seen and its start scene skipped, brought to play.
+
+#include "bench/common/SampleContent.h"
+
+namespace engine {
+class Harness;
+}  // namespace engine
+
+namespace zr {
+class MngGame;
+}  // namespace zr
+
+namespace benchsupport {
+
+/// Runs quest 1's battle scene in the harness and steps it to play; the battle manager, or null (with a
+/// line on stderr) when play is not reached.
+zr::MngGame* startQuestOneBattle(SampleContent& content, engine::Harness& harness);
+
+}  // namespace benchsupport
