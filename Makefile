@@ -21,7 +21,7 @@ run: build
 test: deps
 	cmake --preset debug-asan -DTOLVARN_WERROR=$(WERROR)
 	cmake --build --preset debug-asan -j $(JOBS)
-	ctest --preset debug-asan -j $(JOBS) -LE long
+	ctest --preset debug-asan -j $(JOBS)
 	scripts/fuzz-smoke.sh
 
 # A short run of every libFuzzer target (clang); FUZZ_SECONDS=N runs each longer.

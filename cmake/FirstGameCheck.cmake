@@ -2,13 +2,16 @@
 # empty data folder: title, downloads, the story pages, the map, quest 1's battle won by touches, the result
 # screen and the return to the map. Then checks the save file: quest 1 cleared once with a score, gold
 # earned, quest 2 opened.
-# Arguments: -DEXE=... -DDATA=... -DREPLAY=... -DSTREAM=first:last -DFRAMES=... -DSHOTS="frame:file;frame:file"
+# Arguments: -DEXE=... -DDATA=... -DREPLAY=... -DSTREAM=first:last -DFRAMES=... -DSEED=n -DSHOTS="frame:file;frame:file"
 #
-# The field's spawns are random, so the battle's length is not known: from the frame STREAM names on, the
-# replay gets a stream that fits every screen that may come: a tap at an enemy's height every 16 frames
-# (shots, and the clear caption's touch), a tap where the result screen's OK stands and one where the OK of
-# a first-time page (the first super form's) stands, each every 60 frames, and now and then the left thumb
-# held still for 400 frames (the gold pull).
+# The run is seeded and unpaced: the field rolls the same spawns every time and each frame waits for the
+# downloads under way, so the same game is played on any machine, however busy. The battle's touches still
+# come as a stream that fits every screen that may come, so a change to the field's content need not
+# rewrite the replay: from the frame STREAM names on, a tap at an enemy's height every 16 frames (shots,
+# and the clear caption's touch), a tap where the result screen's OK stands and one where the OK of a
+# first-time page (the first super form's) stands, each every 60 frames, and now and then the left thumb
+# held still for 400 frames (the gold pull). With seed 1 the battle is won at about frame 23500 and the map
+# is back by 25800; the stream goes on to leave room for changes to the content.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
 file(READ ${REPLAY} script)
@@ -54,7 +57,7 @@ set(shot_args)
 foreach(shot ${SHOTS})
   list(APPEND shot_args --screenshot ${shot})
 endforeach()
-execute_process(COMMAND ${EXE} --headless --data ${DATA} --input ${replay} --frames ${FRAMES} ${shot_args}
+execute_process(COMMAND ${EXE} --headless --data ${DATA} --input ${replay} --frames ${FRAMES} --seed ${SEED} --unpaced ${shot_args}
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the run ended with ${rc}")

@@ -2,7 +2,7 @@
 # empty data folder, then checks the save file: the story counted as seen and the greeting as shown.
 # Arguments: -DEXE=... -DDATA=... -DREPLAY=... -DSHOT=...
 file(REMOVE_RECURSE ${DATA})
-execute_process(COMMAND ${EXE} --headless --data ${DATA} --input ${REPLAY} --frames 7000
+execute_process(COMMAND ${EXE} --headless --unpaced --seed 1 --data ${DATA} --input ${REPLAY} --frames 7000
                         --screenshot 5300:${SHOT}
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

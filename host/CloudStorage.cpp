@@ -4,6 +4,7 @@
 #include "host/CloudDatabase.h"
 #include "host/CloudFetch.h"
 #include "host/HostActivity.h"
+#include "host/OutsideWork.h"
 
 #include <unistd.h>
 
@@ -57,7 +58,7 @@ public:
             r.thread.join();  // the job has returned, so this does not wait
             return true;
         });
-        running_.push_back({std::thread(std::move(job)), state});
+        running_.push_back({std::thread([mark = OutsideJob(), job = std::move(job)] { job(); }), state});
         return true;
     }
 

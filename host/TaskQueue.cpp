@@ -1,5 +1,7 @@
 #include "host/TaskQueue.h"
 
+#include "host/OutsideWork.h"
+
 namespace host {
 
 TaskQueue::TaskQueue() : worker_([this] { run(); }) {}
@@ -18,7 +20,8 @@ void TaskQueue::post(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        jobs_.push_back(std::move(job));
+        // Counted from here: a job waiting in the queue is as unfinished as a running one.
+        jobs_.push_back([mark = OutsideJob(), job = std::move(job)] { job(); });
     }
     wake_.notify_one();
 }

@@ -3,9 +3,12 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/Random.h"
 #include "engine/scene/Director.h"
 #include "game/app/AppHook.h"
 #include "game/app/GameApplication.h"
@@ -23,6 +27,7 @@
 #include "host/CloudApp.h"
 #include "host/FullscreenToggle.h"
 #include "host/HostActivity.h"
+#include "host/OutsideWork.h"
 #include "host/Settings.h"
 
 namespace {
@@ -32,10 +37,13 @@ const char* kRunUsage =
     "  --headless             draw into an offscreen surface (no window; SDL's dummy drivers)\n"
     "  --frames N             exit with 0 after N frames\n"
     "  --screenshot FRAME:PATH write a PNG of that frame (repeatable)\n"
-    "  --input FILE           replay touches: 'FRAME began|moved|ended|cancelled ID X Y' a line\n";
+    "  --input FILE           replay touches: 'FRAME began|moved|ended|cancelled ID X Y' a line\n"
+    "  --unpaced              headless: frames as fast as they go, each waiting for the downloads under way\n"
+    "  --seed N               roll the same random numbers every run (with --input, the same game)\n";
 
 struct RunArgs {
     engine::RunOptions run;
+    std::optional<uint64_t> seed;    // the random sources' start, when a run must repeat itself
     std::vector<const char*> rest;  // options for the settings parser
     std::string error;
 };
@@ -78,6 +86,15 @@ RunArgs parseRunArgs(int argc, char** argv) {
                 break;
             }
             a.run.screenshots.emplace_back(frame, v.substr(colon + 1));
+        } else if (arg == "--unpaced") {
+            a.run.unpaced = true;
+        } else if (arg == "--seed") {
+            if (!value(v)) break;
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || v[0] == '-' || !end || *end || errno == ERANGE) { a.error = "--seed needs a whole number"; break; }
+            a.seed = n;
         } else if (arg == "--input") {
             if (!value(v)) break;
             std::string text, err;
@@ -89,6 +106,7 @@ RunArgs parseRunArgs(int argc, char** argv) {
             a.rest.push_back(argv[i]);
         }
     }
+    if (a.error.empty() && a.run.unpaced && !a.run.headless) a.error = "--unpaced needs --headless";
     return a;
 }
 
@@ -144,6 +162,13 @@ int main(int argc, char** argv) {
         config.cloudOptions = host::cloud::appOptionsFrom(settings);
         config.maxDownloadBytes = settings.maxDownloadBytes;
         config.developerMenu = settings.developerMenu;
+    }
+    args.run.outsideWorkPending = host::outsideWorkPending;
+    if (args.seed) {
+        // A replayed game is only the same game if the field rolls the same spawns and drops.
+        engine::Random::game().seed(*args.seed);
+        engine::Random::particles().seed(*args.seed);
+        engine::logInfo("main", "random sources seeded with " + std::to_string(*args.seed));
     }
     int code = 0;
     {

@@ -74,6 +74,31 @@ int Application::run(const RunOptions& options) {
         if (shotDue && director->getOpenGLView()) director->getOpenGLView()->present();
     };
 
+    if (options.headless && options.unpaced) {
+        // No pacing, so each frame lets the outside work finish first: else a file that takes 1 s to
+        // arrive would land hundreds of frames late, and later still on a busy machine.
+        using steady = std::chrono::steady_clock;
+        const auto patience = std::chrono::seconds(10);
+        bool warned = false;
+        while (!director->isEnding() && (options.frames < 0 || static_cast<int64_t>(director->getTotalFrames()) < options.frames)) {
+            if (!director->isAnimating()) {
+                director->mainLoop(false);
+                break;
+            }
+            if (options.outsideWorkPending) {
+                const auto giveUp = steady::now() + patience;
+                while (options.outsideWorkPending() && steady::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                if (!warned && options.outsideWorkPending()) {
+                    warned = true;
+                    logWarn("engine", "work off the frame thread is still running after 10 s; frames go on without it");
+                }
+            }
+            runFrame(false);
+        }
+        return exitCode;
+    }
+
     if (options.headless) {
         // Frames are paced at 1/60 s of real time: the game's downloads, audio and time-outs run on real
         // threads and clocks, and an unpaced loop would let 30 s of frames pass before a file arrives.

@@ -2,6 +2,7 @@
 // The application delegate's base and the loop that drives the director.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ struct RunOptions {
     std::vector<std::pair<uint64_t, std::string>> screenshots;
     /// Touches to inject, by frame.
     std::vector<ReplayEvent> input;
+    /// Headless only: frames run as fast as they go rather than at 60 a second, and each frame first
+    /// waits (a few seconds at most) while outsideWorkPending says work off the frame thread is unfinished,
+    /// so a replay meets its downloads on the same frames on any machine.
+    bool unpaced = false;
+    /// Whether jobs off the frame thread (downloads, workers) are still running; null means none exist.
+    std::function<bool()> outsideWorkPending;
 };
 
 /// Base of the game's application delegate; one exists per process.
