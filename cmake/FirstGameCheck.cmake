@@ -1,7 +1,7 @@
 # Replays a new player's whole first game (scripts/replay-first-game.txt) on the headless executable from an
 # empty data folder: title, downloads, the story pages, the map, quest 1's battle won by touches, the result
 # screen and the return to the map. Then checks the save file: quest 1 cleared once with a score, gold
-# earned, quest 2 opened.
+# earned, the hero levelled up by the score, quest 2 opened.
 # Arguments: -DEXE=... -DDATA=... -DREPLAY=... -DSTREAM=first:last -DFRAMES=... -DSEED=n -DSHOTS="frame:file;frame:file"
 #
 # The run is seeded and unpaced: the field rolls the same spawns every time and each frame waits for the
@@ -80,12 +80,17 @@ quest_field(1 score score)
 quest_field(2 state state2)
 string(REGEX MATCH "<key>gold</key>[ \t\r\n]*<string>([0-9]+)</string>" gold "${body}")
 set(golds "${CMAKE_MATCH_1}")
-message(STATUS "quest 1: clear ${clears}, score ${score}; quest 2: state ${state2}; gold ${golds}")
+string(REGEX MATCH "<key>level</key>[ \t\r\n]*<string>([0-9]+)</string>" level "${body}")
+set(level "${CMAKE_MATCH_1}")
+message(STATUS "quest 1: clear ${clears}, score ${score}; quest 2: state ${state2}; gold ${golds}; hero level ${level}")
 if(NOT clears OR clears LESS 1 OR NOT score OR score EQUAL 0)
   message(FATAL_ERROR "quest 1 is not saved as cleared with a score:\n${body}")
 endif()
 if(NOT golds OR golds EQUAL 0)
   message(FATAL_ERROR "no gold saved after the first battle:\n${body}")
+endif()
+if(NOT level OR level LESS 2)
+  message(FATAL_ERROR "the hero did not level up from the first battle's score:\n${body}")
 endif()
 if(NOT state2 EQUAL 1)
   message(FATAL_ERROR "quest 2 is not open after quest 1's clear:\n${body}")

@@ -7,6 +7,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/Plist.h"
 #include "engine/particles/EmbeddedImage.h"
+#include "engine/particles/EmitterConfigCache.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Projection.h"
 #include "engine/render/Renderer.h"
@@ -87,13 +88,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         logError("particles", "particle file not found: " + plistFile);
         return false;
     }
-    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
-    std::optional<Value> root = Plist::parse(bytes);
-    if (!root) {
-        logError("particles", plistFile + ": not a property list");
-        return false;
-    }
-    std::optional<EmitterConfig> config = EmitterConfig::fromValue(*root, plistFile);
+    const EmitterConfig* config = EmitterConfigCache::getInstance()->get(path, plistFile);
     if (!config) return false;
     // Textures named by the file are looked up in the file's own folder first.
     source_ = plistFile;

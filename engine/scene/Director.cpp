@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/StatsOverlay.h"
+#include "engine/particles/EmitterConfigCache.h"
 #include "engine/skeleton/SkeletonDataCache.h"
 #include "engine/text/FontAtlasCache.h"
 
@@ -47,6 +48,8 @@ void Director::destroyInstance() {
     AutoreleasePool::current().drain();
     g_director = nullptr;
     delete d;
+    // Parsed emitter files belong to the files of this run; a new director may see other files at those paths.
+    EmitterConfigCache::destroyInstance();
 }
 
 Director::Director()
@@ -214,6 +217,7 @@ void Director::purgeCachedData() {
     // Glyph atlases and skeleton data hold page textures too; drop them before the textures go.
     FontAtlasCache::purge();
     SkeletonDataCache::getInstance()->removeUnused();
+    EmitterConfigCache::getInstance()->removeAll();
     for (auto& fn : purgers_) fn();
 }
 

@@ -16,10 +16,12 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/Plist.h"
 #include "engine/particles/EmbeddedImage.h"
+#include "engine/particles/EmitterConfigCache.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -96,6 +98,7 @@ protected:
     void TearDown() override {
         harness_.reset();
         TextureCache::destroyInstance();
+        EmitterConfigCache::destroyInstance();
         FileUtils::destroyInstance();
         Random::particles().useSystem();
         Random::game().useSystem();
@@ -318,6 +321,39 @@ TEST_F(ParticleTest, TextureNamesResolveBesideTheFileAndNeverOutsideTheSearchPat
     fs::remove(outside);
 }
 
+TEST_F(ParticleTest, AFileIsParsedOnceUntilADownloadReplacesItOrThePurge) {
+    start();
+    ValueMap m = stillEmitter();
+    m["maxParticles"] = 7;
+    writeFile("fx/ps_hit.plist", Plist::toXml(Value(m)));
+    EmitterConfigCache* cache = EmitterConfigCache::getInstance();
+    ParticleSystem* first = ParticleSystem::create("fx/ps_hit.plist");
+    ParticleSystem* second = ParticleSystem::create("fx/ps_hit.plist");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->getTotalParticles(), 7);
+    EXPECT_EQ(cache->size(), 1u);
+
+    // A download lands under another name and is renamed over the old file: same size, new content.
+    m["maxParticles"] = 8;
+    writeFile("fx/ps_hit.plist.part", Plist::toXml(Value(m)));
+    fs::rename(fs::path(root_) / "fx/ps_hit.plist.part", fs::path(root_) / "fx/ps_hit.plist");
+    ParticleSystem* fresh = ParticleSystem::create("fx/ps_hit.plist");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getTotalParticles(), 8);
+    EXPECT_EQ(first->getTotalParticles(), 7) << "systems made before keep their own copy";
+
+    // A file that turns bad is not served from the cache either.
+    writeFile("fx/ps_hit.plist.part", "no longer a property list");
+    fs::rename(fs::path(root_) / "fx/ps_hit.plist.part", fs::path(root_) / "fx/ps_hit.plist");
+    EXPECT_EQ(ParticleSystem::create("fx/ps_hit.plist"), nullptr);
+    EXPECT_EQ(cache->size(), 0u);
+
+    writeFile("fx/ps_other.plist", Plist::toXml(Value(stillEmitter())));
+    ASSERT_NE(ParticleSystem::create("fx/ps_other.plist"), nullptr);
+    Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(cache->size(), 0u);
+}
+
 TEST_F(ParticleTest, MalformedFilesGiveNull) {
     auto with = [](const char* key, Value v) {
         ValueMap m = stillEmitter();
@@ -346,10 +382,13 @@ TEST_F(ParticleTest, MalformedFilesGiveNull) {
         {"truncated gzip", with("textureImageData", base64(truncated))},
         {"gzip of a non-image", with("textureImageData", base64(deflateBytes(notPng, 31)))},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile("bad.plist", c.text);
-        EXPECT_EQ(ParticleSystem::create("bad.plist"), nullptr);
+        // A file of its own each: a rewrite in place within the clock's tick could keep a parsed copy.
+        const std::string name = "bad" + std::to_string(n++) + ".plist";
+        writeFile(name, c.text);
+        EXPECT_EQ(ParticleSystem::create(name), nullptr);
     }
     EXPECT_EQ(ParticleSystem::create("missing.plist"), nullptr);
 
