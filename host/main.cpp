@@ -23,10 +23,10 @@
 #include "game/app/GameApplication.h"
 #include "game/app/LaunchConfig.h"
 #include "game/common/Util.h"
-#include "host/BannerPlaceholder.h"
-#include "host/CloudApp.h"
+#include "host/ads/BannerPlaceholder.h"
+#include "host/cloud/CloudApp.h"
 #include "host/FullscreenToggle.h"
-#include "host/HostActivity.h"
+#include "host/activity/HostActivity.h"
 #include "host/OutsideWork.h"
 #include "host/Settings.h"
 

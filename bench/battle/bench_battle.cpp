@@ -21,7 +21,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/testing/FrameReplay.h"
 #include "engine/testing/Harness.h"
 #include "game/actors/skills/Skill.h"

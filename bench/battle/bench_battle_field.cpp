@@ -18,7 +18,7 @@
 #include "bench/common/SampleContent.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "game/actors/enemies/Mob.h"
 #include "game/actors/objects/Tree.h"

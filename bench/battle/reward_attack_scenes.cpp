@@ -11,7 +11,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "game/actors/enemies/Boss.h"
 #include "game/actors/enemies/Mob.h"

@@ -8,7 +8,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/media/TextureContainer.h"
 #include "game/app/LaunchConfig.h"
-#include "host/HostActivity.h"
+#include "host/activity/HostActivity.h"
 #include "host/Settings.h"
 
 namespace fs = std::filesystem;

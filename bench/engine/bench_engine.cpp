@@ -28,7 +28,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/testing/FrameReplay.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/Label.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/ActionSpline.h"
+#include "engine/actions/timed/ActionSpline.h"
 #include "engine/render/Projection.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"

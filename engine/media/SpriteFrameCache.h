@@ -21,7 +21,7 @@
 
 #include "engine/base/Map.h"
 #include "engine/media/SheetPlist.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/sprites/SpriteFrame.h"
 
 namespace engine {
 

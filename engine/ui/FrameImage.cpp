@@ -3,8 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Scale9Sprite.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 
 namespace engine::ui {
 

@@ -8,7 +8,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/sprites/SpriteFrame.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {

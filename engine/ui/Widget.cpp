@@ -1,7 +1,7 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/input/EventDispatcher.h"
-#include "engine/scene/ClippingRectNode.h"
+#include "engine/scene/sprites/ClippingRectNode.h"
 #include "engine/scene/Director.h"
 
 namespace engine::ui {

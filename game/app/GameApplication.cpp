@@ -9,11 +9,11 @@
 #include "game/app/LaunchConfig.h"
 #include "game/app/SceneBase.h"
 #include "game/app/SceneBoot.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/loading/Package.h"
 #include "game/platform/AdMob.h"
-#include "host/CloudApp.h"
+#include "host/cloud/CloudApp.h"
 
 namespace {
 constexpr const char* kWindowName = "Tolvarn3";

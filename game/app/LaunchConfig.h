@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/CloudApp.h"
+#include "host/cloud/CloudApp.h"
 
 namespace zr {
 

@@ -2,20 +2,20 @@
 
 #include "game/common/Util.h"
 
-#include "engine/actions/ActionColor.h"
-#include "engine/actions/ActionComposite.h"
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/actions/ActionMove.h"
+#include "engine/actions/timed/ActionColor.h"
+#include "engine/actions/control/ActionComposite.h"
+#include "engine/actions/control/ActionInstant.h"
+#include "engine/actions/timed/ActionInterval.h"
+#include "engine/actions/timed/ActionMove.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
-#include "engine/ui/MenuItem.h"
+#include "engine/scene/sprites/Sprite.h"
+#include "engine/ui/controls/Menu.h"
+#include "engine/ui/controls/MenuItem.h"
 
 #include <cstdlib>
 

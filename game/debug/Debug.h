@@ -12,7 +12,7 @@
 #include "engine/input/EventListenerMouse.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vec2.h"
-#include "engine/ui/Menu.h"
+#include "engine/ui/controls/Menu.h"
 #include "game/app/LayerBase.h"
 
 namespace zr {

@@ -8,7 +8,7 @@
 #include "engine/input/EventListenerTouch.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr::debugkit {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui/EditBox.h"
+#include "engine/ui/controls/EditBox.h"
 #include "game/app/LayerBase.h"
 
 namespace zr::debugkit {

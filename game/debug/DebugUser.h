@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ui/EditBox.h"
+#include "engine/ui/controls/EditBox.h"
 #include "game/app/LayerBase.h"
 
 namespace zr {

@@ -5,10 +5,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Scale9Sprite.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 
 namespace zr {

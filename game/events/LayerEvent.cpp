@@ -11,7 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "game/actors/base/Char.h"
 #include "game/battle/layers/LayerShadow.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 #include "game/events/EventBattle.h"
 #include "game/platform/AdMob.h"

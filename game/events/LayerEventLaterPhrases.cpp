@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/WeakRef.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Transition.h"
+#include "engine/scene/transitions/Transition.h"
 #include "game/actors/base/Char.h"
 #include "game/common/Util.h"
 #include "game/data/save/Playdata.h"

@@ -7,7 +7,7 @@
 #include "game/actors/base/Char.h"
 #include "game/actors/enemies/GEnemy.h"
 #include "game/battle/layers/LayerShadow.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/events/EventBattle.h"

@@ -1,7 +1,7 @@
 #include "game/platform/AdMob.h"
 
 #include "game/app/LaunchConfig.h"
-#include "host/JniBridge.h"
+#include "host/activity/JniBridge.h"
 
 namespace fb_admob {
 namespace {

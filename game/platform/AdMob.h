@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "host/BannerAd.h"
+#include "host/ads/BannerAd.h"
 
 namespace fb_admob {
 

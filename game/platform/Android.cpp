@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/app/LaunchConfig.h"
-#include "host/JniBridge.h"
+#include "host/activity/JniBridge.h"
 
 #include <optional>
 #include <utility>

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/actions/Animate.h"
+#include "engine/actions/timed/Animate.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
-#include "engine/scene/Animation.h"
+#include "engine/scene/sprites/Animation.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;

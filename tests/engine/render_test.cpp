@@ -19,11 +19,11 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/ClippingRectNode.h"
+#include "engine/scene/sprites/ClippingRectNode.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "tests/common/PixelAssert.h"
 

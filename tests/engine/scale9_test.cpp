@@ -11,7 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "tests/common/PixelAssert.h"

@@ -14,7 +14,7 @@
 #include "engine/media/TextureContainer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "tools/sheetpack/SheetPacker.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/ActionTransform.h"
+#include "engine/actions/timed/ActionTransform.h"
 #include "engine/base/Log.h"
 #include "engine/draw/Sprite3D.h"
 #include "engine/files/FileUtils.h"

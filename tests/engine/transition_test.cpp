@@ -13,8 +13,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Transition.h"
-#include "engine/scene/TransitionPageTurn.h"
+#include "engine/scene/transitions/Transition.h"
+#include "engine/scene/transitions/TransitionPageTurn.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;

@@ -12,7 +12,7 @@
 #include "game/app/LaunchConfig.h"
 #include "game/data/save/Playdata.h"
 #include "game/data/save/PlaydataRecords.h"
-#include "host/HostActivity.h"
+#include "host/activity/HostActivity.h"
 #include "host/Settings.h"
 
 namespace {

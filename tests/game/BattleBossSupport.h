@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/base/WeakRef.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "game/actors/enemies/Boss.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 #include "tests/game/BattleTestSupport.h"
 
 namespace bosstest {

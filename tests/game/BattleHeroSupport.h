@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "BattleTestSupport.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "game/battle/layers/LayerShadow.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/data/save/Playdata.h"
 
 namespace battletest {

@@ -11,7 +11,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/sprites/SpriteFrame.h"
 #include "game/battle/manager/MngGame.h"
 #include "tests/game/ActorsTestSupport.h"
 

@@ -3,7 +3,7 @@
 // game's launch configuration pointing at it.
 
 #include "game/app/LaunchConfig.h"
-#include "host/HostActivity.h"
+#include "host/activity/HostActivity.h"
 #include "host/Settings.h"
 
 #include <gtest/gtest.h>

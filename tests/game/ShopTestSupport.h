@@ -8,7 +8,7 @@
 
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/sprites/SpriteFrame.h"
 #include "engine/text/Label.h"
 #include "game/common/Util.h"
 #include "tests/game/ActorsTestSupport.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/text/Label.h"
 #include "game/common/Util.h"

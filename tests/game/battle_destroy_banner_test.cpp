@@ -7,7 +7,7 @@
 #include "BattleTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Transition.h"
+#include "engine/scene/transitions/Transition.h"
 #include "engine/text/Label.h"
 #include "game/battle/banners/LayerGameTitle.h"
 #include "game/scenes/result/SceneResult.h"

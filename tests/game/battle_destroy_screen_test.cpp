@@ -12,7 +12,7 @@
 #include "engine/platform/Random.h"
 #include "engine/text/Label.h"
 #include "game/battle/destroy/DestroyRules.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/common/Util.h"
 
 namespace {

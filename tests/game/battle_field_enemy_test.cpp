@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "engine/ui/Slider.h"
+#include "engine/ui/controls/Slider.h"
 #include "tests/game/BattleFieldSupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/text/Label.h"
 #include "game/actors/items/Option.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 #include "tests/game/BattleFieldSupport.h"
 
 namespace {

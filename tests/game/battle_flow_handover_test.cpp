@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "engine/scene/Director.h"
-#include "engine/scene/Transition.h"
-#include "engine/ui/Button.h"
+#include "engine/scene/transitions/Transition.h"
+#include "engine/ui/controls/Button.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/scene/SceneGame.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/common/Util.h"
 #include "game/data/save/PlaydataRecords.h"
 #include "game/scenes/result/SceneResult.h"

@@ -10,11 +10,11 @@
 #include "BattleTestSupport.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "game/actors/enemies/Boss.h"
 #include "game/battle/banners/LayerGameTitle.h"
-#include "game/common/LayerGauge.h"
-#include "game/common/Sound.h"
+#include "game/common/ui/LayerGauge.h"
+#include "game/common/media/Sound.h"
 #include "game/events/LayerEvent.h"
 
 namespace {

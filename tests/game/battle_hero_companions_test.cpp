@@ -5,7 +5,7 @@
 
 #include "BattleHeroSupport.h"
 #include "engine/files/FileUtils.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "BattleHitsSupport.h"
 #include "game/battle/hits/HitPower.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "LoadingTestSupport.h"
 #include "game/actors/patterns/MngFixSkill.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/MngSpine.h"
+#include "game/common/media/MngSpine.h"
 #include "game/common/Pool.h"
 #include "game/data/loading/LayerLoading.h"
 #include "tests/game/ActorsTestSupport.h"

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "BattleTestSupport.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Slider.h"
-#include "game/common/LayerGauge.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Slider.h"
+#include "game/common/ui/LayerGauge.h"
 
 namespace {
 

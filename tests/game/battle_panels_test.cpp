@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleTestSupport.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/battle/layers/LayerBattleInfo.h"
 #include "game/battle/layers/LayerElements.h"

@@ -11,12 +11,12 @@
 #include "BattleTestSupport.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "game/battle/pause/ScenePause.h"
 #include "game/battle/scene/SceneGame.h"
-#include "game/common/LayerListSelect.h"
-#include "game/common/LayerMsgWindow.h"
-#include "game/common/LayerSummary.h"
+#include "game/common/ui/LayerListSelect.h"
+#include "game/common/ui/LayerMsgWindow.h"
+#include "game/common/ui/LayerSummary.h"
 #include "game/common/Util.h"
 
 namespace {

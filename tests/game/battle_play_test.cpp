@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleTestSupport.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 
 namespace {
 

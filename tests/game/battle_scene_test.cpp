@@ -11,7 +11,7 @@
 #include "engine/scene/Director.h"
 #include "game/battle/layers/LayerElements.h"
 #include "game/battle/scene/SceneGame.h"
-#include "game/common/LayerMsgWindow.h"
+#include "game/common/ui/LayerMsgWindow.h"
 #include "game/data/loading/LayerLoading.h"
 #include "game/scenes/title/SceneTitle.h"
 #include "game/scenes/tutorial/LayerHowToPlay.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "BattleTestSupport.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
 #include "game/actors/enemies/Boss.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/common/Util.h"
 
 namespace {

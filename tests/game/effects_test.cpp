@@ -17,13 +17,13 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/sprites/Sprite.h"
+#include "engine/scene/sprites/SpriteFrame.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/testing/Harness.h"
 #include "game/actors/base/Char.h"
-#include "game/common/MngSpine.h"
-#include "game/common/Sound.h"
+#include "game/common/media/MngSpine.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/TextureContainer.h"
 #include "engine/scene/Director.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/save/Playdata.h"
 #include "game/events/LayerBalloon.h"

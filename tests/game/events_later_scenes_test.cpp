@@ -14,7 +14,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/skeleton/TrackEntry.h"
 #include "game/actors/base/Char.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/save/Playdata.h"
 #include "game/events/EventBattle.h"

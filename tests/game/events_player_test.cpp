@@ -12,7 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/Char.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/events/EventBattle.h"
 #include "game/events/LayerBalloon.h"

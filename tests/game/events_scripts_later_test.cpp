@@ -16,7 +16,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "game/actors/base/Char.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/events/EventBattle.h"
 #include "game/events/LayerBalloon.h"

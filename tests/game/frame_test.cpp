@@ -15,14 +15,14 @@
 #include "engine/testing/Harness.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/scene/SceneGame.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/loading/Package.h"
 #include "game/data/save/Playdata.h"
 #include "game/data/save/PlaydataRecords.h"
 #include "game/platform/AdMob.h"
 #include "game/scenes/title/SceneTitle.h"
-#include "host/CloudApp.h"
+#include "host/cloud/CloudApp.h"
 
 #include "GameTestSupport.h"
 

@@ -10,11 +10,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
-#include "game/common/LayerGauge.h"
-#include "game/common/Sound.h"
+#include "game/common/ui/LayerGauge.h"
+#include "game/common/media/Sound.h"
 
 namespace {
 using zr::EDirection;

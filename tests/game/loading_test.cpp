@@ -8,9 +8,9 @@
 #include <set>
 
 #include "engine/text/Label.h"
-#include "engine/ui/Button.h"
-#include "game/common/LayerGauge.h"
-#include "host/HostActivity.h"
+#include "engine/ui/controls/Button.h"
+#include "game/common/ui/LayerGauge.h"
+#include "host/activity/HostActivity.h"
 
 using namespace loadingtest;
 using zr::ELayerLoadingResult;

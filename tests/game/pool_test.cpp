@@ -1,4 +1,4 @@
-#include "game/common/MngSpine.h"
+#include "game/common/media/MngSpine.h"
 #include "game/common/Pool.h"
 
 #include "engine/base/Log.h"

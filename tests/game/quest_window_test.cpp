@@ -5,10 +5,10 @@
 #include "StageTestSupport.h"
 
 #include "engine/text/Label.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/PageView.h"
-#include "game/common/LayerGauge.h"
-#include "game/common/LayerMsgWindow.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/scrolling/PageView.h"
+#include "game/common/ui/LayerGauge.h"
+#include "game/common/ui/LayerMsgWindow.h"
 #include "game/scenes/stage/LayerQuestDetail.h"
 #include "game/scenes/stage/LayerQuestSelect.h"
 

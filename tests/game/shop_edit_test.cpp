@@ -4,8 +4,8 @@
 #include "tests/game/ShopTestSupport.h"
 
 #include "engine/scene/Director.h"
-#include "engine/ui/Button.h"
-#include "game/common/LayerMsgWindow.h"
+#include "engine/ui/controls/Button.h"
+#include "game/common/ui/LayerMsgWindow.h"
 #include "game/scenes/menu/LayerMenu.h"
 #include "game/shop/SceneEdit.h"
 #include "game/shop/windows/LayerItemSelect.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/scene/Director.h"
-#include "game/common/LayerYesNo.h"
+#include "game/common/ui/LayerYesNo.h"
 #include "game/shop/gacha/GachaLottery.h"
 #include "game/shop/gacha/SceneGacha.h"
 #include "game/shop/windows/LayerGetItemSelect.h"

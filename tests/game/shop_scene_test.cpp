@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "engine/scene/Director.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/actors/base/Char.h"
-#include "game/common/LayerMsgWindow.h"
-#include "game/common/LayerYesNo.h"
+#include "game/common/ui/LayerMsgWindow.h"
+#include "game/common/ui/LayerYesNo.h"
 #include "game/events/LayerBalloon.h"
 #include "game/scenes/menu/LayerMenu.h"
 #include "game/shop/SceneShop.h"

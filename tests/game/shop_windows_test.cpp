@@ -4,7 +4,7 @@
 #include "tests/game/ShopTestSupport.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "game/actors/heroes/MyHero.h"
 #include "game/actors/items/Armor.h"
 #include "game/actors/items/Parts.h"

@@ -1,4 +1,4 @@
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

@@ -9,12 +9,12 @@
 
 #include <optional>
 
-#include "engine/scene/Sprite.h"
-#include "engine/scene/Transition.h"
+#include "engine/scene/sprites/Sprite.h"
+#include "engine/scene/transitions/Transition.h"
 #include "engine/text/Label.h"
 #include "game/app/LaunchConfig.h"
-#include "game/common/LayerMsgWindow.h"
-#include "game/common/Sound.h"
+#include "game/common/ui/LayerMsgWindow.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/scenes/stage/StageNotices.h"
 #include "game/scenes/story/SceneStory.h"

@@ -18,7 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/FontAtlasCache.h"
-#include "game/common/LabelAttributedBMFont.h"
+#include "game/common/ui/LabelAttributedBMFont.h"
 #include "tests/common/PixelAssert.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "host/BannerAd.h"
+#include "host/ads/BannerAd.h"
 
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "host/HostActivity.h"
-#include "host/JniBridge.h"
-#include "host/WebBrowser.h"
+#include "host/activity/HostActivity.h"
+#include "host/activity/JniBridge.h"
+#include "host/activity/WebBrowser.h"
 
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the host tests: a scratch folder per test and waiting on a future with a bound.
 
-#include "host/Future.h"
+#include "host/cloud/Future.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/text/Label.h"
-#include "game/common/MngSpine.h"
+#include "game/common/media/MngSpine.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 

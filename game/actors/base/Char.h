@@ -24,7 +24,7 @@
 #include "game/actors/base/CharStatus.h"
 #include "game/actors/base/ElementJudg.h"
 #include "game/common/Direction.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/DataWords.h"
 #include "game/data/records/SDataChar.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/Char.h"
 #include "game/actors/base/HitBoxSprite.h"

@@ -1,6 +1,6 @@
 #include "game/actors/base/HitBoxSprite.h"
 
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "game/data/save/Playdata.h"
 
 namespace zr {

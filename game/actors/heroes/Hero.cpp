@@ -9,7 +9,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/actions/Actions.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

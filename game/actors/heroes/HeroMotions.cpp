@@ -8,7 +8,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/KnockbackRatio.h"
 #include "game/actors/heroes/Hero.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

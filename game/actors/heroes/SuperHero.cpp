@@ -2,7 +2,7 @@
 
 #include "game/actors/heroes/SuperHero.h"
 
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 
 namespace zr {
 

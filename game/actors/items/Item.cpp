@@ -7,10 +7,10 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/HitBoxSprite.h"
-#include "game/common/MngSpine.h"
+#include "game/common/media/MngSpine.h"
 #include "game/common/Util.h"
 
 namespace zr {

@@ -18,7 +18,7 @@
 #include "engine/scene/Node.h"
 #include "game/actors/base/CharStatus.h"
 #include "game/common/Direction.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/SDataItem.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

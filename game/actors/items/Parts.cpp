@@ -4,8 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/media/SpriteFrameCache.h"
-#include "engine/scene/Scale9Sprite.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "game/actors/enemies/Enemy.h"
 #include "game/actors/skills/Skill.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 

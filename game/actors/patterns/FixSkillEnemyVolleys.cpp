@@ -3,7 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "game/actors/enemies/Enemy.h"
 #include "game/actors/skills/Skill.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 
 namespace zr {

@@ -4,7 +4,7 @@
 #include "game/actors/heroes/Hero.h"
 #include "game/actors/heroes/SuperHero.h"
 #include "game/actors/skills/Skill.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

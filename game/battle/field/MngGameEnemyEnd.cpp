@@ -6,7 +6,7 @@
 #include "game/actors/skills/Skill.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 
 namespace zr {
 

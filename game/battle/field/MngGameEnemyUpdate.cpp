@@ -3,7 +3,7 @@
 // record; the death and dead-end handling live beside the attacks' end callbacks in their own sources.
 
 #include "engine/base/RefPtr.h"
-#include "engine/ui/Slider.h"
+#include "engine/ui/controls/Slider.h"
 #include "game/actors/enemies/Boss.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/common/Util.h"

@@ -5,7 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/Layer.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 
 namespace zr {

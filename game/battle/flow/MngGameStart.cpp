@@ -4,12 +4,12 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "game/actors/enemies/Boss.h"
 #include "game/battle/layers/LayerBattleInfo.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/LayerGauge.h"
-#include "game/common/Sound.h"
+#include "game/common/ui/LayerGauge.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 
 namespace zr {

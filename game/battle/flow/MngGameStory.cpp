@@ -9,7 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/common/Util.h"
 #include "game/data/save/Playdata.h"
 #include "game/events/EventBattle.h"

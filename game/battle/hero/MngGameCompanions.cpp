@@ -7,11 +7,11 @@
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
-#include "game/common/Effect.h"
+#include "game/common/media/Effect.h"
 #include "game/actors/enemies/GEnemy.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

@@ -7,7 +7,7 @@
 #include "game/actors/patterns/FixSkillHero.h"
 #include "game/actors/skills/Skill.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

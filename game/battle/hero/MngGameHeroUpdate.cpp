@@ -6,11 +6,11 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/LayerGauge.h"
-#include "game/common/Sound.h"
+#include "game/common/ui/LayerGauge.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 
 namespace zr {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "engine/actions/ActionComposite.h"
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/actions/ActionMove.h"
+#include "engine/actions/control/ActionComposite.h"
+#include "engine/actions/control/ActionInstant.h"
+#include "engine/actions/timed/ActionInterval.h"
+#include "engine/actions/timed/ActionMove.h"
 #include "engine/base/RefPtr.h"
 #include "game/actors/enemies/Enemy.h"
 #include "game/actors/heroes/Hero.h"
@@ -16,7 +16,7 @@
 #include "game/battle/hits/HitPower.h"
 #include "game/battle/hits/HitRect.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 

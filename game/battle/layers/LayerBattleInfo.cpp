@@ -4,7 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/media/SpriteFrameCache.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "game/common/Util.h"
 #include "game/scenes/tutorial/TutoShared.h"
 

@@ -21,7 +21,7 @@
 #include "engine/base/Vector.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "game/actors/enemies/Enemy.h"
 #include "game/actors/heroes/MyHero.h"
 #include "game/actors/items/Item.h"

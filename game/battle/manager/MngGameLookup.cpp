@@ -3,7 +3,7 @@
 #include "engine/scene/Layer.h"
 #include "game/actors/skills/Skill.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 
 namespace zr {
 

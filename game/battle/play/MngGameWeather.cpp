@@ -6,7 +6,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/common/Util.h"
 
 namespace zr {

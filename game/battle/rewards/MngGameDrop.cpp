@@ -15,7 +15,7 @@
 #include "game/actors/items/Parts.h"
 #include "game/actors/items/Weapon.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 

@@ -6,7 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/rewards/KillReward.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

@@ -5,7 +5,7 @@
 #include "engine/scene/Layer.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/scene/SceneGame.h"
-#include "game/common/LayerMsgWindow.h"
+#include "game/common/ui/LayerMsgWindow.h"
 #include "game/platform/Pif.h"
 #include "game/data/loading/LayerLoading.h"
 #include "game/scenes/title/SceneTitle.h"

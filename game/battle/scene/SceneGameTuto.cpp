@@ -6,7 +6,7 @@
 #include "engine/text/Label.h"
 #include "game/battle/layers/LayerElements.h"
 #include "game/battle/scene/SceneGame.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/save/Playdata.h"
 #include "game/scenes/tutorial/LayerHowToPlay.h"

@@ -3,10 +3,10 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "game/actors/enemies/Boss.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 
 namespace zr {
 

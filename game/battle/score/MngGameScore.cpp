@@ -10,7 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 
 namespace zr {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Slider.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Slider.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/LayerGauge.h"
-#include "game/common/Sound.h"
+#include "game/common/ui/LayerGauge.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"

@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/common/Util.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"

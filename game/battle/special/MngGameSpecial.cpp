@@ -4,12 +4,12 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/actions/Follow.h"
+#include "engine/actions/control/Follow.h"
 #include "engine/scene/Layer.h"
 #include "game/actors/enemies/Mob.h"
 #include "game/actors/skills/Skill.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/LayerGauge.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 

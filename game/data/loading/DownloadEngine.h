@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "host/CloudDatabase.h"
-#include "host/CloudStorage.h"
-#include "host/Future.h"
+#include "host/cloud/CloudDatabase.h"
+#include "host/cloud/CloudStorage.h"
+#include "host/cloud/Future.h"
 
 namespace zr {
 

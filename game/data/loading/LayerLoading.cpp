@@ -8,7 +8,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/loading/LoadingWindows.h"
 #include "game/data/loading/PackagePath.h"

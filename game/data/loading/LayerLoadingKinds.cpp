@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "game/actors/patterns/MngFixSkill.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/MngSpine.h"
+#include "game/common/media/MngSpine.h"
 #include "game/common/Pool.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"

@@ -5,12 +5,12 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Button.h"
-#include "game/common/DialogStyle.h"
-#include "game/common/LayerGauge.h"
-#include "game/common/Sound.h"
+#include "engine/ui/controls/Button.h"
+#include "game/common/ui/DialogStyle.h"
+#include "game/common/ui/LayerGauge.h"
+#include "game/common/media/Sound.h"
 #include "game/data/loading/LayerLoading.h"
 #include "game/platform/Pif.h"
 

@@ -29,7 +29,7 @@
 #include "game/actors/base/ElementJudg.h"
 #include "game/common/Direction.h"
 #include "game/common/GoldUnit.h"
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/DataWords.h"
 #include "game/data/loading/SCmUtilDLSetup.h"
 #include "game/data/records/SDataChar.h"

@@ -1,6 +1,6 @@
 #include "game/data/save/Playdata.h"
 
-#include "game/common/Sound.h"
+#include "game/common/media/Sound.h"
 #include "game/data/save/PlaydataRecords.h"
 
 #include <algorithm>

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/ui/ScrollView.h"
-#include "game/common/DialogStyle.h"
-#include "game/common/Sound.h"
+#include "engine/ui/scrolling/ScrollView.h"
+#include "game/common/ui/DialogStyle.h"
+#include "game/common/media/Sound.h"
 
 namespace zr::menupage {
 

@@ -1,6 +1,6 @@
 #include "game/scenes/menu/MenuTitles.h"
 
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "game/common/Util.h"
 
 namespace zr::menutitles {

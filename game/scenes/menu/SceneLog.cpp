@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/media/SpriteFrameCache.h"
-#include "engine/scene/Sprite.h"
-#include "game/common/Sound.h"
+#include "engine/scene/sprites/Sprite.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/scenes/menu/LayerMenu.h"

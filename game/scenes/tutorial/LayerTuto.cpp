@@ -4,10 +4,10 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
-#include "game/common/DialogStyle.h"
-#include "game/common/Sound.h"
+#include "game/common/ui/DialogStyle.h"
+#include "game/common/media/Sound.h"
 #include "game/scenes/tutorial/TutoShared.h"
 
 namespace zr {

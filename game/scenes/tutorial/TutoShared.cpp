@@ -5,7 +5,7 @@
 #include "engine/input/EventListenerTouch.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/common/Util.h"
 

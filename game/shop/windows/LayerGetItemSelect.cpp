@@ -1,11 +1,11 @@
 #include "game/shop/windows/LayerGetItemSelect.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutParameter.h"
-#include "game/common/DialogStyle.h"
-#include "game/common/Sound.h"
+#include "game/common/ui/DialogStyle.h"
+#include "game/common/media/Sound.h"
 #include "game/shop/windows/ItemIcons.h"
 #include "game/shop/windows/LayerItemSelect.h"
 

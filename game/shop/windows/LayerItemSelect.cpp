@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutParameter.h"
 #include "game/actors/items/Parts.h"
-#include "game/common/DialogStyle.h"
-#include "game/common/Sound.h"
+#include "game/common/ui/DialogStyle.h"
+#include "game/common/media/Sound.h"
 #include "game/data/save/Playdata.h"
 
 namespace zr {

@@ -7,8 +7,8 @@
 
 #include "engine/base/Vector.h"
 #include "engine/math/Vec2.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/PageView.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/scrolling/PageView.h"
 #include "game/actors/items/Item.h"
 #include "game/app/LayerBase.h"
 

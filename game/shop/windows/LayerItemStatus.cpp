@@ -4,13 +4,13 @@
 #include <sstream>
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
 #include "game/actors/items/Armor.h"
 #include "game/actors/items/Parts.h"
 #include "game/actors/items/Weapon.h"
-#include "game/common/DialogStyle.h"
-#include "game/common/Sound.h"
+#include "game/common/ui/DialogStyle.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"

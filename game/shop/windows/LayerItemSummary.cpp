@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Scale9Sprite.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
-#include "game/common/DialogStyle.h"
+#include "game/common/ui/DialogStyle.h"
 #include "game/common/Util.h"
 #include "game/shop/windows/ItemIcons.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/Scale9Sprite.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/actors/heroes/Hero.h"
-#include "game/common/DialogStyle.h"
-#include "game/common/Sound.h"
+#include "game/common/ui/DialogStyle.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"

@@ -1,7 +1,7 @@
 #include "game/scenes/menu/pages/LayerCredit.h"
 
-#include "engine/scene/Scale9Sprite.h"
-#include "engine/ui/ScrollView.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
+#include "engine/ui/scrolling/ScrollView.h"
 #include "game/scenes/menu/MenuPage.h"
 
 namespace zr {

@@ -5,10 +5,10 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/ui/Button.h"
-#include "game/common/Sound.h"
+#include "engine/ui/controls/Button.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/save/Playdata.h"
 

@@ -1,6 +1,6 @@
 #include "game/scenes/menu/pages/LayerSecret.h"
 
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "game/scenes/menu/MenuPage.h"
 
 namespace zr {

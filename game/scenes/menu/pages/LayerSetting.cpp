@@ -1,8 +1,8 @@
 #include "game/scenes/menu/pages/LayerSetting.h"
 
-#include "engine/scene/Scale9Sprite.h"
-#include "engine/ui/CheckBox.h"
-#include "game/common/Sound.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
+#include "engine/ui/controls/CheckBox.h"
+#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
 #include "game/data/save/Playdata.h"
 #include "game/scenes/menu/MenuPage.h"

@@ -1,7 +1,7 @@
 #include "game/scenes/menu/pages/LayerSound.h"
 
-#include "engine/scene/Scale9Sprite.h"
-#include "engine/ui/Slider.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
+#include "engine/ui/controls/Slider.h"
 #include "game/common/Util.h"
 #include "game/data/save/Playdata.h"
 #include "game/scenes/menu/MenuPage.h"
