@@ -10,10 +10,10 @@
 #include "engine/files/Plist.h"
 #include "engine/particles/EmitterConfig.h"
 #include "game/data/records/CmUtil.h"
-#include "tools/contentbuild/Archive.h"
+#include "tools/contentbuild/writers/Archive.h"
 #include "tools/contentbuild/Files.h"
-#include "tools/contentbuild/Records.h"
-#include "tools/contentbuild/StringsTable.h"
+#include "tools/contentbuild/writers/Records.h"
+#include "tools/contentbuild/writers/StringsTable.h"
 
 namespace fs = std::filesystem;
 

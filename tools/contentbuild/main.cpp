@@ -12,15 +12,15 @@
 #include "engine/base/Value.h"
 #include "engine/files/Plist.h"
 #include "engine/particles/EmitterConfig.h"
-#include "tools/contentbuild/Archive.h"
-#include "tools/contentbuild/CloudDatabase.h"
+#include "tools/contentbuild/writers/Archive.h"
+#include "tools/contentbuild/writers/CloudDatabase.h"
 #include "tools/contentbuild/ContentCheck.h"
 #include "tools/contentbuild/Files.h"
-#include "tools/contentbuild/MeshModel.h"
-#include "tools/contentbuild/Placeholders.h"
-#include "tools/contentbuild/Records.h"
-#include "tools/contentbuild/SoundList.h"
-#include "tools/contentbuild/StringsTable.h"
+#include "tools/contentbuild/writers/MeshModel.h"
+#include "tools/contentbuild/writers/Placeholders.h"
+#include "tools/contentbuild/writers/Records.h"
+#include "tools/contentbuild/writers/SoundList.h"
+#include "tools/contentbuild/writers/StringsTable.h"
 
 namespace fs = std::filesystem;
 using contentbuild::contentHash;
