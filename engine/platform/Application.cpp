@@ -74,18 +74,23 @@ int Application::run(const RunOptions& options) {
         if (shotDue && director->getOpenGLView()) director->getOpenGLView()->present();
     };
 
-    if (options.headless && options.unpaced) {
-        // No pacing, so each frame lets the outside work finish first: else a file that takes 1 s to
-        // arrive would land hundreds of frames late, and later still on a busy machine.
+    if (options.headless) {
+        // Paced, frames come at 1/60 s of real time: the game's downloads, audio and time-outs run on real
+        // threads and clocks, and an unpaced loop would let 30 s of frames pass before a file arrives.
+        // Unpaced, each frame lets the outside work finish first instead, so a file lands on the same frame
+        // however fast or busy the machine is.
         using steady = std::chrono::steady_clock;
+        const auto step = std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(Director::kFrameDelta));
         const auto patience = std::chrono::seconds(10);
+        auto due = steady::now();
         bool warned = false;
         while (!director->isEnding() && (options.frames < 0 || static_cast<int64_t>(director->getTotalFrames()) < options.frames)) {
             if (!director->isAnimating()) {
+                // A stopped loop in a headless run would never resume on its own.
                 director->mainLoop(false);
                 break;
             }
-            if (options.outsideWorkPending) {
+            if (options.unpaced && options.outsideWorkPending) {
                 const auto giveUp = steady::now() + patience;
                 while (options.outsideWorkPending() && steady::now() < giveUp)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -95,25 +100,10 @@ int Application::run(const RunOptions& options) {
                 }
             }
             runFrame(false);
-        }
-        return exitCode;
-    }
-
-    if (options.headless) {
-        // Frames are paced at 1/60 s of real time: the game's downloads, audio and time-outs run on real
-        // threads and clocks, and an unpaced loop would let 30 s of frames pass before a file arrives.
-        using steady = std::chrono::steady_clock;
-        const auto step = std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(Director::kFrameDelta));
-        auto due = steady::now();
-        while (!director->isEnding() && (options.frames < 0 || static_cast<int64_t>(director->getTotalFrames()) < options.frames)) {
-            if (!director->isAnimating()) {
-                // A stopped loop in a headless run would never resume on its own.
-                director->mainLoop(false);
-                break;
+            if (!options.unpaced) {
+                due += step;
+                std::this_thread::sleep_until(due);
             }
-            runFrame(false);
-            due += step;
-            std::this_thread::sleep_until(due);
         }
         return exitCode;
     }
