@@ -181,14 +181,21 @@ foreach(src IN LISTS sheet_sources)
   get_filename_component(dir ${rel_art} DIRECTORY)
   get_filename_component(name ${src} NAME_WE)
   set(out ${package}/${dir}/${name})
-  add_custom_command(OUTPUT ${out}.plist ${out}.pvr.ccz ${hashes}/${dir}/${name}.plist.hash ${hashes}/${dir}/${name}.pvr.ccz.hash
+  # A battle downloads its field's background sheets as NAME.plist and NAME.png.
+  set(tex pvr.ccz)
+  set(tex_flag)
+  if(dir STREQUAL "UI/Map/Bg")
+    set(tex png)
+    set(tex_flag --png)
+  endif()
+  add_custom_command(OUTPUT ${out}.plist ${out}.${tex} ${hashes}/${dir}/${name}.plist.hash ${hashes}/${dir}/${name}.${tex}.hash
     COMMAND ${CMAKE_COMMAND} -E make_directory ${package}/${dir}
-    COMMAND artgen sheet ${src} -o ${out} --font ${art_font}
+    COMMAND artgen sheet ${src} -o ${out} --font ${art_font} ${tex_flag}
     COMMAND contentbuild hash ${hashes}/${dir}/${name}.plist.hash ${src} ${art_font}
-    COMMAND contentbuild hash ${hashes}/${dir}/${name}.pvr.ccz.hash ${src} ${art_font}
+    COMMAND contentbuild hash ${hashes}/${dir}/${name}.${tex}.hash ${src} ${art_font}
     DEPENDS ${src} ${art_font} artgen contentbuild
     COMMENT "content: ${dir}/${name}.plist" VERBATIM)
-  list(APPEND package_outputs ${out}.plist ${out}.pvr.ccz)
+  list(APPEND package_outputs ${out}.plist ${out}.${tex})
   # The boot and title scenes need theirs before anything is downloaded.
   if(dir STREQUAL "UI/Utility" OR dir STREQUAL "UI/Title")
     foreach(ext plist pvr.ccz)
