@@ -1,7 +1,7 @@
 # Replays a new player's whole first game (scripts/replay-first-game.txt) on the headless executable from an
 # empty data folder: title, downloads, the story pages, the map, quest 1's battle won by touches, the result
 # screen and the return to the map. Then checks the save file: quest 1 cleared once with a score, gold
-# earned, the hero levelled up by the score, quest 2 opened.
+# earned, the hero levelled up by the score, quest 2 opened, the map's next notice answered.
 # Arguments: -DEXE=... -DDATA=... -DREPLAY=... -DSTREAM=first:last -DFRAMES=... -DSEED=n -DSHOTS="frame:file;frame:file"
 #
 # The run is seeded and unpaced: the field rolls the same spawns every time and each frame waits for the
@@ -10,8 +10,8 @@
 # rewrite the replay: from the frame STREAM names on, a tap at an enemy's height every 16 frames (shots,
 # and the clear caption's touch), a tap where the result screen's OK stands and one where the OK of a
 # first-time page (the first super form's) stands, each every 60 frames, and now and then the left thumb
-# held still for 400 frames (the gold pull). With seed 1 the battle is won at about frame 23500 and the map
-# is back by 25800; the stream goes on to leave room for changes to the content.
+# held still for 400 frames (the gold pull). With seed 1 the map is back by frame 27900; the stream goes on
+# to leave room for changes to the content.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
 file(READ ${REPLAY} script)
@@ -91,6 +91,11 @@ if(NOT golds OR golds EQUAL 0)
 endif()
 if(NOT level OR level LESS 2)
   message(FATAL_ERROR "the hero did not level up from the first battle's score:\n${body}")
+endif()
+# Event flag 20 is set when the map's "next planet" notice, shown after quest 1's clear, is answered.
+string(REGEX MATCH "<key>eventFlag</key>[ \t\r\n]*<array>([^<]|<string>[0-9]+</string>)*</array>" flags "${body}")
+if(NOT flags MATCHES "<string>20</string>")
+  message(FATAL_ERROR "the map's notice after quest 1's clear was not answered, so the map was not reached:\n${body}")
 endif()
 if(NOT state2 EQUAL 1)
   message(FATAL_ERROR "quest 2 is not open after quest 1's clear:\n${body}")
