@@ -23,12 +23,12 @@
 #include "game/app/GameApplication.h"
 #include "game/app/LaunchConfig.h"
 #include "game/common/Util.h"
-#include "host/ads/BannerPlaceholder.h"
-#include "host/cloud/CloudApp.h"
 #include "host/FullscreenToggle.h"
-#include "host/activity/HostActivity.h"
 #include "host/OutsideWork.h"
 #include "host/Settings.h"
+#include "host/activity/HostActivity.h"
+#include "host/ads/BannerPlaceholder.h"
+#include "host/cloud/CloudApp.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "game/actors/patterns/FixSkillEnemy.h"
 #include "game/actors/patterns/MngFixSkill.h"
 #include "game/actors/skills/Skill.h"
-#include "game/common/media/MngSpine.h"
 #include "game/common/Pool.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/MngSpine.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 

@@ -8,8 +8,8 @@
 #include "engine/files/FileUtils.h"
 #include "engine/media/TextureContainer.h"
 #include "game/app/LaunchConfig.h"
-#include "host/activity/HostActivity.h"
 #include "host/Settings.h"
+#include "host/activity/HostActivity.h"
 
 namespace fs = std::filesystem;
 

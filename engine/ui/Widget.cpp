@@ -1,8 +1,8 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/input/EventDispatcher.h"
-#include "engine/scene/sprites/ClippingRectNode.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/sprites/ClippingRectNode.h"
 
 namespace engine::ui {
 

@@ -10,8 +10,8 @@
 #include "game/app/SceneBase.h"
 #include "game/app/SceneBoot.h"
 #include "game/common/media/Sound.h"
-#include "game/data/records/CmUtil.h"
 #include "game/data/loading/Package.h"
+#include "game/data/records/CmUtil.h"
 #include "game/platform/AdMob.h"
 #include "host/cloud/CloudApp.h"
 

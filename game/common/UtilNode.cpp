@@ -2,9 +2,9 @@
 
 #include "game/common/Util.h"
 
-#include "engine/actions/timed/ActionColor.h"
 #include "engine/actions/control/ActionComposite.h"
 #include "engine/actions/control/ActionInstant.h"
+#include "engine/actions/timed/ActionColor.h"
 #include "engine/actions/timed/ActionInterval.h"
 #include "engine/actions/timed/ActionMove.h"
 #include "engine/base/Log.h"

@@ -8,8 +8,8 @@
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 
 namespace zr {
 namespace {

@@ -3,9 +3,9 @@
 // and signatures. All files live under the data folder of the settings; every path the game hands over is
 // kept inside it, and the data folder itself is never deleted.
 
+#include "host/Settings.h"
 #include "host/activity/HostTexts.h"
 #include "host/activity/JniBridge.h"
-#include "host/Settings.h"
 
 #include <optional>
 #include <string>

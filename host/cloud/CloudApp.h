@@ -2,9 +2,9 @@
 // The desktop's stand-in for the cloud services the loading screen uses: an application object that holds the
 // cloud's addresses, and anonymous sign-in. The database and storage live in CloudDatabase.h and CloudStorage.h.
 
-#include "host/cloud/Future.h"
 #include "host/Settings.h"
 #include "host/TaskQueue.h"
+#include "host/cloud/Future.h"
 
 #include <memory>
 #include <mutex>

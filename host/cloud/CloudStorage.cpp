@@ -1,10 +1,10 @@
 #include "host/cloud/CloudStorage.h"
 
 #include "engine/base/Log.h"
+#include "host/OutsideWork.h"
+#include "host/activity/HostActivity.h"
 #include "host/cloud/CloudDatabase.h"
 #include "host/cloud/CloudFetch.h"
-#include "host/activity/HostActivity.h"
-#include "host/OutsideWork.h"
 
 #include <unistd.h>
 

@@ -10,8 +10,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
-#include "engine/scene/sprites/Animation.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/sprites/Animation.h"
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/testing/Harness.h"
 

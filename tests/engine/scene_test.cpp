@@ -11,9 +11,9 @@
 #include "engine/base/WeakRef.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/sprites/ParallaxNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/sprites/ParallaxNode.h"
 #include "engine/testing/Harness.h"
 
 using namespace engine;

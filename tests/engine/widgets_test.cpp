@@ -19,14 +19,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/CheckBox.h"
 #include "engine/ui/controls/EditBox.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/controls/Menu.h"
+#include "engine/ui/controls/Slider.h"
 #include "engine/ui/scrolling/PageView.h"
 #include "engine/ui/scrolling/ScrollView.h"
-#include "engine/ui/controls/Slider.h"
 
 using namespace engine;
 using namespace engine::ui;

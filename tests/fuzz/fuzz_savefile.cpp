@@ -12,8 +12,8 @@
 #include "game/app/LaunchConfig.h"
 #include "game/data/save/Playdata.h"
 #include "game/data/save/PlaydataRecords.h"
-#include "host/activity/HostActivity.h"
 #include "host/Settings.h"
+#include "host/activity/HostActivity.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // game's launch configuration pointing at it.
 
 #include "game/app/LaunchConfig.h"
-#include "host/activity/HostActivity.h"
 #include "host/Settings.h"
+#include "host/activity/HostActivity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "host/activity/HostActivity.h"
 #include "host/cloud/CloudApp.h"
 #include "host/cloud/CloudDatabase.h"
 #include "host/cloud/CloudStorage.h"
-#include "host/activity/HostActivity.h"
 
 #include "TestSupport.h"
 

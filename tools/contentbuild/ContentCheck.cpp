@@ -10,8 +10,8 @@
 #include "engine/files/Plist.h"
 #include "engine/particles/EmitterConfig.h"
 #include "game/data/records/CmUtil.h"
-#include "tools/contentbuild/writers/Archive.h"
 #include "tools/contentbuild/Files.h"
+#include "tools/contentbuild/writers/Archive.h"
 #include "tools/contentbuild/writers/Records.h"
 #include "tools/contentbuild/writers/StringsTable.h"
 

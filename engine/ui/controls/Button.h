@@ -19,8 +19,8 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/math/Color.h"
-#include "engine/ui/FrameImage.h"
 #include "engine/text/Label.h"
+#include "engine/ui/FrameImage.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {

@@ -13,8 +13,8 @@
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/text/Label.h"
-#include "game/common/media/MngSpine.h"
 #include "game/common/Util.h"
+#include "game/common/media/MngSpine.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/skeleton/SkeletonNode.h"
-#include "engine/actions/Actions.h"
 #include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 

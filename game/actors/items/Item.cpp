@@ -10,8 +10,8 @@
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/HitBoxSprite.h"
-#include "game/common/media/MngSpine.h"
 #include "game/common/Util.h"
+#include "game/common/media/MngSpine.h"
 
 namespace zr {
 

@@ -7,8 +7,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "game/actors/enemies/Enemy.h"
 #include "game/actors/skills/Skill.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 
 namespace zr {
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/scene/sprites/Sprite.h"
 #include "game/actors/enemies/Enemy.h"
 #include "game/actors/skills/Skill.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

@@ -3,8 +3,8 @@
 #include "engine/actions/Actions.h"
 #include "game/actors/enemies/Enemy.h"
 #include "game/actors/skills/Skill.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 
 namespace zr {
 

@@ -13,8 +13,8 @@
 #include "game/actors/base/Char.h"
 #include "game/actors/base/HitBoxSprite.h"
 #include "game/common/Pool.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/data/loading/PackagePath.h"
 #include "game/data/records/CmUtil.h"
 

@@ -12,8 +12,8 @@
 #include "game/battle/banners/LayerGameTitle.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

@@ -11,9 +11,9 @@
 #include "game/actors/enemies/Boss.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/ui/LayerGauge.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

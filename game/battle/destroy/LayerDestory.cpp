@@ -2,8 +2,8 @@
 // is given up 1.5 s later); at time-up the broken points decide the revival roll; a revival whitens the
 // planet and answers true, a loss blows it up, raises the figure and answers false.
 
-#include "game/common/media/Effect.h"
 #include "game/battle/destroy/LayerDestory.h"
+#include "game/common/media/Effect.h"
 
 #include <algorithm>
 
@@ -16,8 +16,8 @@
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "game/actors/heroes/MyHero.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 

@@ -7,9 +7,9 @@
 #include "game/battle/destroy/DestroyRules.h"
 #include "game/battle/destroy/LayerDestory.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/ui/LayerGauge.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

@@ -7,13 +7,13 @@
 #include "engine/base/RefPtr.h"
 #include "engine/math/Rect.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/text/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/text/Label.h"
 #include "game/actors/skills/Skill.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/ui/LayerGauge.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

@@ -9,8 +9,8 @@
 #include "engine/scene/Layer.h"
 #include "game/actors/skills/Skill.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

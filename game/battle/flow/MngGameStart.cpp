@@ -8,9 +8,9 @@
 #include "game/actors/enemies/Boss.h"
 #include "game/battle/layers/LayerBattleInfo.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/ui/LayerGauge.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
+#include "game/common/ui/LayerGauge.h"
 
 namespace zr {
 

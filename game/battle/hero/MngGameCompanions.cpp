@@ -7,10 +7,10 @@
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
-#include "game/common/media/Effect.h"
 #include "game/actors/enemies/GEnemy.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
+#include "game/common/media/Effect.h"
 #include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 

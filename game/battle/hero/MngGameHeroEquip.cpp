@@ -5,8 +5,8 @@
 #include "engine/scene/Layer.h"
 #include "game/battle/layers/LayerBattleInfo.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 
 namespace zr {
 

@@ -9,9 +9,9 @@
 #include "engine/ui/controls/Button.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/ui/LayerGauge.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
+#include "game/common/ui/LayerGauge.h"
 
 namespace zr {
 

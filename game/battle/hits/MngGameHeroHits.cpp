@@ -16,8 +16,8 @@
 #include "game/battle/hits/HitPower.h"
 #include "game/battle/hits/HitRect.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

@@ -6,9 +6,9 @@
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
+#include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
-#include "game/common/Util.h"
 
 namespace zr {
 

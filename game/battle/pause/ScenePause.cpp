@@ -6,11 +6,11 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/controls/Button.h"
 #include "game/battle/manager/MngGame.h"
+#include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/common/ui/LayerListSelect.h"
 #include "game/common/ui/LayerMsgWindow.h"
 #include "game/common/ui/LayerSummary.h"
-#include "game/common/media/Sound.h"
-#include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 

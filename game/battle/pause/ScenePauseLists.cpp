@@ -9,11 +9,11 @@
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/pause/SScenePauseStore.h"
 #include "game/battle/pause/ScenePause.h"
+#include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/common/ui/LayerListSelect.h"
 #include "game/common/ui/LayerMsgWindow.h"
 #include "game/common/ui/LayerSummary.h"
-#include "game/common/media/Sound.h"
-#include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 

@@ -6,8 +6,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/ui/LayerGauge.h"
 #include "game/common/Util.h"
+#include "game/common/ui/LayerGauge.h"
 
 namespace zr {
 

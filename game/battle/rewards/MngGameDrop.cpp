@@ -15,8 +15,8 @@
 #include "game/actors/items/Parts.h"
 #include "game/actors/items/Weapon.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

@@ -6,8 +6,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/platform/AdMob.h"
 
 namespace zr {

@@ -6,8 +6,8 @@
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/scene/SceneGame.h"
 #include "game/common/ui/LayerMsgWindow.h"
-#include "game/platform/Pif.h"
 #include "game/data/loading/LayerLoading.h"
+#include "game/platform/Pif.h"
 #include "game/scenes/title/SceneTitle.h"
 
 namespace zr {

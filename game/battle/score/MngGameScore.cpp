@@ -10,8 +10,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 
 namespace zr {
 

@@ -9,9 +9,9 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/ui/LayerGauge.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/Layer.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Layer.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 

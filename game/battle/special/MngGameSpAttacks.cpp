@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/media/SpriteFrameCache.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/sprites/Sprite.h"
-#include "engine/base/Log.h"
-#include "engine/media/SpriteFrameCache.h"
-#include "game/common/media/Effect.h"
 #include "game/actors/skills/Skill.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Effect.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {

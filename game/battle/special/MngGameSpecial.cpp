@@ -3,8 +3,8 @@
 // the mobs and field objects of the depth areas.
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/actions/control/Follow.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "game/actors/enemies/Mob.h"
 #include "game/actors/skills/Skill.h"

@@ -1,8 +1,8 @@
 #include "game/common/ui/DialogStyle.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/files/FileUtils.h"
 #include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/sprites/Scale9Sprite.h"
 

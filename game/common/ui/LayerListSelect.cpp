@@ -5,8 +5,8 @@
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutParameter.h"
-#include "game/common/ui/DialogStyle.h"
 #include "game/common/media/Sound.h"
+#include "game/common/ui/DialogStyle.h"
 
 namespace zr {
 namespace {

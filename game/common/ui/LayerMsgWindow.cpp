@@ -2,9 +2,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/scene/sprites/Scale9Sprite.h"
+#include "game/common/media/Sound.h"
 #include "game/common/ui/DialogStyle.h"
 #include "game/common/ui/LayerYesNo.h"
-#include "game/common/media/Sound.h"
 
 namespace zr {
 namespace {

@@ -3,8 +3,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
-#include "game/common/ui/DialogStyle.h"
 #include "game/common/media/Sound.h"
+#include "game/common/ui/DialogStyle.h"
 
 namespace zr {
 

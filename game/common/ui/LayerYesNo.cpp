@@ -6,8 +6,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/ui/controls/Button.h"
-#include "game/common/ui/DialogStyle.h"
 #include "game/common/media/Sound.h"
+#include "game/common/ui/DialogStyle.h"
 #include "game/platform/Pif.h"
 
 namespace zr {

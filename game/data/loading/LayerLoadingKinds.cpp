@@ -8,11 +8,11 @@
 #include "engine/base/Log.h"
 #include "game/actors/patterns/MngFixSkill.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/media/MngSpine.h"
 #include "game/common/Pool.h"
 #include "game/common/Util.h"
-#include "game/data/records/CmUtil.h"
+#include "game/common/media/MngSpine.h"
 #include "game/data/loading/LayerLoading.h"
+#include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/platform/Pif.h"
 

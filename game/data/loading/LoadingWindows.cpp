@@ -8,9 +8,9 @@
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
+#include "game/common/media/Sound.h"
 #include "game/common/ui/DialogStyle.h"
 #include "game/common/ui/LayerGauge.h"
-#include "game/common/media/Sound.h"
 #include "game/data/loading/LayerLoading.h"
 #include "game/platform/Pif.h"
 

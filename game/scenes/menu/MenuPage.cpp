@@ -6,8 +6,8 @@
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/scrolling/ScrollView.h"
-#include "game/common/ui/DialogStyle.h"
 #include "game/common/media/Sound.h"
+#include "game/common/ui/DialogStyle.h"
 
 namespace zr::menupage {
 

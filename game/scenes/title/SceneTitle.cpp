@@ -12,8 +12,8 @@
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/app/LaunchConfig.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 #include "game/platform/Pif.h"
 

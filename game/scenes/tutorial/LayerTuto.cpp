@@ -6,8 +6,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
-#include "game/common/ui/DialogStyle.h"
 #include "game/common/media/Sound.h"
+#include "game/common/ui/DialogStyle.h"
 #include "game/scenes/tutorial/TutoShared.h"
 
 namespace zr {

@@ -4,8 +4,8 @@
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutParameter.h"
-#include "game/common/ui/DialogStyle.h"
 #include "game/common/media/Sound.h"
+#include "game/common/ui/DialogStyle.h"
 #include "game/shop/windows/ItemIcons.h"
 #include "game/shop/windows/LayerItemSelect.h"
 

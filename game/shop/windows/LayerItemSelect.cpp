@@ -7,8 +7,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutParameter.h"
 #include "game/actors/items/Parts.h"
-#include "game/common/ui/DialogStyle.h"
 #include "game/common/media/Sound.h"
+#include "game/common/ui/DialogStyle.h"
 #include "game/data/save/Playdata.h"
 
 namespace zr {

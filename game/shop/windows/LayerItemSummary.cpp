@@ -6,8 +6,8 @@
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
-#include "game/common/ui/DialogStyle.h"
 #include "game/common/Util.h"
+#include "game/common/ui/DialogStyle.h"
 #include "game/shop/windows/ItemIcons.h"
 
 namespace zr {

@@ -8,9 +8,9 @@
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/actors/heroes/Hero.h"
-#include "game/common/ui/DialogStyle.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
+#include "game/common/ui/DialogStyle.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 

@@ -11,8 +11,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/testing/Harness.h"
 #include "tests/common/PixelAssert.h"
 

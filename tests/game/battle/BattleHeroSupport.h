@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "engine/ui/controls/Button.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/common/ui/LayerGauge.h"
 #include "game/data/save/Playdata.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace battletest {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/battle/BattleHeroSupport.h"
 #include "engine/files/FileUtils.h"
 #include "game/common/media/Sound.h"
+#include "tests/game/battle/BattleHeroSupport.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "tests/game/battle/BattleHeroSupport.h"
 #include "game/actors/skills/Skill.h"
+#include "tests/game/battle/BattleHeroSupport.h"
 
 namespace {
 

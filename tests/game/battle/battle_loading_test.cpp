@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/data/LoadingTestSupport.h"
 #include "game/actors/patterns/MngFixSkill.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/common/media/MngSpine.h"
 #include "game/common/Pool.h"
+#include "game/common/media/MngSpine.h"
 #include "game/data/loading/LayerLoading.h"
 #include "tests/game/actors/ActorsTestSupport.h"
+#include "tests/game/data/LoadingTestSupport.h"
 
 namespace {
 

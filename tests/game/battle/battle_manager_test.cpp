@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/common/ui/LayerGauge.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/battle/layers/LayerBattleInfo.h"
 #include "game/battle/layers/LayerElements.h"
 #include "game/common/Util.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
 

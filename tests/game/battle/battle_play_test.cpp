@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "game/common/ui/LayerGauge.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
 

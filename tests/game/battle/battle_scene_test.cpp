@@ -7,7 +7,6 @@
 
 #include <filesystem>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "engine/scene/Director.h"
 #include "game/battle/layers/LayerElements.h"
 #include "game/battle/scene/SceneGame.h"
@@ -16,6 +15,7 @@
 #include "game/scenes/title/SceneTitle.h"
 #include "game/scenes/tutorial/LayerHowToPlay.h"
 #include "game/scenes/tutorial/SceneTuto.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "game/actors/skills/Skill.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
 

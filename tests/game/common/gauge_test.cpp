@@ -10,11 +10,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/testing/Harness.h"
-#include "game/common/ui/LayerGauge.h"
 #include "game/common/media/Sound.h"
+#include "game/common/ui/LayerGauge.h"
 
 namespace {
 using zr::EDirection;

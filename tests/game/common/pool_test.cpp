@@ -1,5 +1,5 @@
-#include "game/common/media/MngSpine.h"
 #include "game/common/Pool.h"
+#include "game/common/media/MngSpine.h"
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"

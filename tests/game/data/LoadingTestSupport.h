@@ -20,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/game/GameTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/media/SpriteFrameCache.h"
@@ -31,12 +30,13 @@
 #include "engine/testing/Harness.h"
 #include "game/app/LaunchConfig.h"
 #include "game/common/media/Sound.h"
-#include "game/data/records/CmUtil.h"
 #include "game/data/loading/LayerLoading.h"
 #include "game/data/loading/Package.h"
+#include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/platform/Pif.h"
 #include "host/cloud/CloudApp.h"
+#include "tests/game/GameTestSupport.h"
 #include "tools/atcpack/ArchiveWriter.h"
 
 #include <zlib.h>

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/GameTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -28,14 +27,14 @@
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/CheckBox.h"
-#include "engine/ui/scrolling/ScrollView.h"
 #include "engine/ui/controls/Slider.h"
+#include "engine/ui/scrolling/ScrollView.h"
 #include "game/battle/layers/LayerElements.h"
+#include "game/common/LocalizationTable.h"
+#include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/common/ui/LayerMsgWindow.h"
 #include "game/common/ui/LayerYesNo.h"
-#include "game/common/LocalizationTable.h"
-#include "game/common/media/Sound.h"
-#include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/data/save/PlaydataRecords.h"
@@ -55,8 +54,9 @@
 #include "game/scenes/tutorial/SceneTuto.h"
 #include "game/shop/SceneEdit.h"
 #include "game/shop/SceneShop.h"
-#include "host/ads/BannerAd.h"
 #include "host/DefaultSecrets.h"
+#include "host/ads/BannerAd.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace {
 namespace fs = std::filesystem;

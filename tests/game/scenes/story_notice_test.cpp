@@ -13,9 +13,9 @@
 #include "engine/scene/transitions/Transition.h"
 #include "engine/text/Label.h"
 #include "game/app/LaunchConfig.h"
-#include "game/common/ui/LayerMsgWindow.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
+#include "game/common/ui/LayerMsgWindow.h"
 #include "game/scenes/stage/StageNotices.h"
 #include "game/scenes/story/SceneStory.h"
 

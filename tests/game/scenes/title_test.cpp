@@ -12,9 +12,9 @@
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
+#include "game/common/Util.h"
 #include "game/common/ui/LayerMsgWindow.h"
 #include "game/common/ui/LayerYesNo.h"
-#include "game/common/Util.h"
 #include "game/scenes/stage/SceneStage.h"
 #include "game/scenes/title/SceneTitle.h"
 

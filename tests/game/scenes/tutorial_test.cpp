@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/game/GameTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -31,10 +30,10 @@
 #include "engine/testing/Harness.h"
 #include "engine/text/Label.h"
 #include "game/app/SceneBase.h"
-#include "game/common/ui/LayerYesNo.h"
 #include "game/common/LocalizationTable.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
+#include "game/common/ui/LayerYesNo.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/data/save/PlaydataRecords.h"
@@ -43,8 +42,9 @@
 #include "game/scenes/tutorial/LayerParameter.h"
 #include "game/scenes/tutorial/LayerTuto.h"
 #include "game/scenes/tutorial/SceneTuto.h"
-#include "host/ads/BannerAd.h"
 #include "host/DefaultSecrets.h"
+#include "host/ads/BannerAd.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace {
 namespace fs = std::filesystem;

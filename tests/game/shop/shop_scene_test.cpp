@@ -7,8 +7,8 @@
 
 #include "engine/scene/Director.h"
 #include "engine/ui/controls/Button.h"
-#include "game/battle/layers/LayerShadow.h"
 #include "game/actors/base/Char.h"
+#include "game/battle/layers/LayerShadow.h"
 #include "game/common/ui/LayerMsgWindow.h"
 #include "game/common/ui/LayerYesNo.h"
 #include "game/events/LayerBalloon.h"

@@ -8,8 +8,8 @@
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/data/save/Playdata.h"
 
 namespace zr {

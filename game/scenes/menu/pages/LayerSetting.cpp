@@ -2,8 +2,8 @@
 
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/ui/controls/CheckBox.h"
-#include "game/common/media/Sound.h"
 #include "game/common/Util.h"
+#include "game/common/media/Sound.h"
 #include "game/data/save/Playdata.h"
 #include "game/scenes/menu/MenuPage.h"
 

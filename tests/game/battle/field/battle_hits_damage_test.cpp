@@ -6,9 +6,9 @@
 
 #include <limits>
 
-#include "tests/game/battle/field/BattleHitsSupport.h"
 #include "game/battle/hits/HitPower.h"
 #include "game/common/media/Sound.h"
+#include "tests/game/battle/field/BattleHitsSupport.h"
 
 namespace {
 

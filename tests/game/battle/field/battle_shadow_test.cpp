@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "game/battle/layers/LayerShadow.h"
 #include "engine/scene/Layer.h"
 #include "engine/skeleton/SkeletonNode.h"
+#include "game/battle/layers/LayerShadow.h"
 #include "tests/game/actors/ActorsTestSupport.h"
 
 namespace {

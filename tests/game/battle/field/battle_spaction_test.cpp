@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "game/actors/skills/Skill.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
 

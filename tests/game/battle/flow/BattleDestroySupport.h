@@ -6,9 +6,9 @@
 #include <deque>
 #include <string>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "engine/scene/Layer.h"
 #include "game/battle/destroy/LayerDestory.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace battletest {
 

@@ -8,8 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "tests/game/data/LoadingTestSupport.h"
-#include "tests/game/scenes/StageTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/media/SpriteFrameCache.h"
@@ -20,11 +18,13 @@
 #include "game/app/LaunchConfig.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/scene/SceneGame.h"
-#include "game/common/media/MngSpine.h"
 #include "game/common/Pool.h"
 #include "game/common/Util.h"
+#include "game/common/media/MngSpine.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
+#include "tests/game/data/LoadingTestSupport.h"
+#include "tests/game/scenes/StageTestSupport.h"
 
 namespace replaytest {
 

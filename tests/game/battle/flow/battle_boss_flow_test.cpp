@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/battle/flow/BattleBossSupport.h"
 #include "game/battle/banners/LayerGameTitle.h"
 #include "host/DefaultSecrets.h"
+#include "tests/game/battle/flow/BattleBossSupport.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/transitions/Transition.h"
@@ -12,6 +11,7 @@
 #include "game/battle/banners/LayerGameTitle.h"
 #include "game/scenes/result/SceneResult.h"
 #include "game/scenes/stage/SceneStage.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include <filesystem>
 
-#include "tests/game/battle/flow/BattleDestroySupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/text/Label.h"
 #include "game/battle/destroy/DestroyRules.h"
-#include "game/common/ui/LayerGauge.h"
 #include "game/common/Util.h"
+#include "game/common/ui/LayerGauge.h"
+#include "tests/game/battle/flow/BattleDestroySupport.h"
 
 namespace {
 

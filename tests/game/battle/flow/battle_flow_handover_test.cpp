@@ -11,8 +11,8 @@
 #include "engine/ui/controls/Button.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/scene/SceneGame.h"
-#include "game/common/ui/LayerGauge.h"
 #include "game/common/Util.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/data/save/PlaydataRecords.h"
 #include "game/scenes/result/SceneResult.h"
 

@@ -7,15 +7,15 @@
 
 #include <string>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
 #include "game/actors/enemies/Boss.h"
 #include "game/battle/banners/LayerGameTitle.h"
-#include "game/common/ui/LayerGauge.h"
 #include "game/common/media/Sound.h"
+#include "game/common/ui/LayerGauge.h"
 #include "game/events/LayerEvent.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
 

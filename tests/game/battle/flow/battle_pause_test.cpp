@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
 #include "game/battle/pause/ScenePause.h"
 #include "game/battle/scene/SceneGame.h"
+#include "game/common/Util.h"
 #include "game/common/ui/LayerListSelect.h"
 #include "game/common/ui/LayerMsgWindow.h"
 #include "game/common/ui/LayerSummary.h"
-#include "game/common/Util.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
 

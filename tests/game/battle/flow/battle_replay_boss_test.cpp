@@ -12,7 +12,6 @@
 #include <functional>
 #include <iterator>
 
-#include "tests/game/battle/flow/BattleReplaySupport.h"
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/testing/Harness.h"
 #include "game/actors/enemies/Boss.h"
@@ -20,13 +19,14 @@
 #include "game/battle/banners/LayerGameTitle.h"
 #include "game/battle/destroy/LayerDestory.h"
 #include "game/battle/pause/ScenePause.h"
+#include "game/common/media/Sound.h"
 #include "game/common/ui/LayerGauge.h"
 #include "game/common/ui/LayerListSelect.h"
 #include "game/common/ui/LayerMsgWindow.h"
 #include "game/common/ui/LayerYesNo.h"
-#include "game/common/media/Sound.h"
 #include "game/scenes/result/SceneResult.h"
 #include "game/scenes/stage/SceneStage.h"
+#include "tests/game/battle/flow/BattleReplaySupport.h"
 
 namespace {
 

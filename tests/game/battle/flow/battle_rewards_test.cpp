@@ -8,10 +8,10 @@
 #include <limits>
 #include <string>
 
-#include "tests/game/battle/flow/BattleBossSupport.h"
 #include "game/actors/items/Option.h"
 #include "game/actors/items/Weapon.h"
 #include "game/battle/rewards/KillReward.h"
+#include "tests/game/battle/flow/BattleBossSupport.h"
 
 namespace {
 

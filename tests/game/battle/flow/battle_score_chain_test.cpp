@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/battle/BattleTestSupport.h"
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
 #include "game/actors/enemies/Boss.h"
-#include "game/common/ui/LayerGauge.h"
 #include "game/common/Util.h"
+#include "game/common/ui/LayerGauge.h"
+#include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
 

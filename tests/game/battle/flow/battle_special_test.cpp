@@ -6,12 +6,12 @@
 
 #include <set>
 
-#include "tests/game/battle/BattleHeroSupport.h"
 #include "engine/files/FileUtils.h"
 #include "game/actors/enemies/Mob.h"
 #include "game/actors/objects/Obj.h"
 #include "game/actors/skills/Skill.h"
 #include "game/data/records/CmUtil.h"
+#include "tests/game/battle/BattleHeroSupport.h"
 
 namespace {
 
