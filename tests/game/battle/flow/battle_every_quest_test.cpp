@@ -90,7 +90,7 @@ protected:
         options.storageUrl = "file://" + built.string();
         useCloud(options);
         zr::CmUtil::getIns()->setSearchPath();
-        engine::setLogLevel(engine::LogLevel::Warn);
+        engine::setLogLevel(engine::LogLevel::Info);
         engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
             std::lock_guard lock(linesMutex);
             lines.push_back(Line{phase, std::string(tag) + ": " + std::string(message)});
@@ -251,7 +251,8 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
         if (!sp || !heroStands(mng)) continue;
         sp->setGauge(sp->getGaugeMax(), false, false);
         mng->runSpSkill(static_cast<zr::EDoubleFlick>(flick));
-        seconds(2.5f);
+        EXPECT_NE(mng->layerChild(1, MngGame::kTagSpPerformer), nullptr) << "special attack " << flick;
+        seconds(2.0f);
     }
 
     enter("wild form");
@@ -268,21 +269,41 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
     // The bonus and the support character.
     mng->setBonus(1);
     mng->setSupport(5);
-    seconds(quest.cyc + 1.5f);
+    EXPECT_TRUE(until([mng] { return mng->getBonus() && mng->getSupport(); }, static_cast<int>(quest.cyc * 60) + 90))
+        << "the bonus and the support character";
+    seconds(1.0f);
 
     enter("bosses");
-    // Each boss entry walks in.
+    // Each boss entry walks in and starts at its post, its scene read through by taps.
+    std::vector<uint32_t> bosses;
     for (uint32_t i = 0; i < quest.enemies.size(); ++i) {
         if (quest.enemies[i].type == zr::EEnemyType::None) continue;
         mng->addBoss(i);
-        seconds(2.0f);
+        bosses.push_back(i);
+        seconds(0.5f);
     }
+    const auto started = [mng, &bosses] {
+        size_t n = 0;
+        for (zr::Enemy* e : mng->enemyList) {
+            auto* boss = dynamic_cast<zr::Boss*>(e);
+            if (boss && boss->getStart() &&
+                std::find(bosses.begin(), bosses.end(), static_cast<uint32_t>(boss->getEnemyIndex())) != bosses.end())
+                ++n;
+        }
+        return n >= bosses.size();
+    };
+    for (int taps = 0; taps < 60 && !(started() && mng->getMngGameState() == EMngGameState::Play); ++taps) {
+        if (mng->getMngGameState() == EMngGameState::Event) harness->tap(Vec2(600, 300));
+        harness->step(15);
+    }
+    EXPECT_TRUE(started()) << "every boss entry at its post";
 
     enter("weather");
-    // The weathers of a falling stamina, the lowest last, then a full planet again.
+    // The weathers of a falling stamina (the field's own, which a side quest borrows from its planet), the
+    // lowest last, then a full planet again.
     const uint32_t full = mng->gauge(MngGame::kTagStamina)->getGaugeMax();
     std::vector<float> rates;
-    for (const zr::SDataQuestEnvChange& change : quest.map.envchanges) rates.push_back(change.rate);
+    for (const zr::SDataQuestEnvChange& change : mng->map.map.envchanges) rates.push_back(change.rate);
     std::sort(rates.rbegin(), rates.rend());
     for (float rate : rates) {
         mng->setStamina(std::max<uint32_t>(1, static_cast<uint32_t>(rate * static_cast<float>(full)) - 1));
