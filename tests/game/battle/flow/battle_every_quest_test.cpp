@@ -54,11 +54,11 @@ constexpr QuestCase kQuests[] = {{1, 1},  {2, 2},   {3, 3},   {4, 4},   {5, 5}, 
                                  {9, 9},  {10, 10}, {101, 1}, {102, 1}, {103, 1}, {108, 9}, {312, 10}};
 
 /// Words of the log lines that tell of content the run asked for and did not have.
-constexpr const char* kMissingWords[] = {"not found", "no sprite frame", "cannot find", "can't find", "no body",
-                                         "missing", "does not exist", "no such", "could not be made",
-                                         "could not load", "cannot load", "no record", "defaults", "not loaded",
-                                         "cannot open", "could not open", "couldn't open", "could not be read", "no frame",
-                                         "download of", "no animation named"};
+constexpr const char* kMissingWords[] = {
+    "not found",      "no sprite frame", "cannot find",       "can't find",    "no body",         "missing",
+    "does not exist", "no such",         "could not be made", "could not load", "cannot load",    "no record",
+    "defaults",       "not loaded",      "cannot open",       "could not open", "couldn't open",  "could not be read",
+    "no frame",       "download of",     "no animation named"};
 
 bool meansMissing(const std::string& line) {
     std::string lower = line;
@@ -145,7 +145,8 @@ protected:
         std::vector<std::pair<Line, int>> found;
         for (const Line& line : lines) {
             if (!meansMissing(line.text) || allowed(line)) continue;
-            auto same = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first.text == line.text; });
+            auto same =
+                std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first.text == line.text; });
             if (same == found.end()) found.push_back({line, 1});
             else ++same->second;
         }
@@ -177,6 +178,7 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
     // support whistle in the bag.
     for (int32_t flag : {24, 19, 20, 21, 22, 23, 26, 18, 14, 27, 28, 29, 3, 15})
         playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
+
     enter("planet downloads");
     zr::SVariables planet;
     planet.num2 = c.planet;
@@ -198,7 +200,9 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
     engine::Director::getInstance()->replaceScene(engineScene);
     // A first-time page is closed by its OK and a story scene at the start read through by taps, as a
     // player does.
-    const auto playing = [] { return MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Play; };
+    const auto playing = [] {
+        return MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Play;
+    };
     for (int taps = 0; taps < 240 && !playing(); ++taps) {
         if (until(playing, 15)) break;
         if (auto* page = runningLayer<zr::SceneTuto>()) {
@@ -208,7 +212,8 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
             harness->tap(Vec2(600, 300));
         }
     }
-    ASSERT_TRUE(playing()) << "quest " << c.quest << " comes to play; the scene is at " << battle->seq << ", the battle in state "
+    ASSERT_TRUE(playing()) << "quest " << c.quest << " comes to play; the scene is at " << battle->seq
+                           << ", the battle in state "
                            << (MngGame::existIns() ? static_cast<int>(MngGame::getIns()->getMngGameState()) : -1);
     MngGame* mng = MngGame::getIns();
     const zr::SDataQuest quest = *zr::CmUtil::getIns()->getDataQuest(c.quest);
@@ -274,13 +279,21 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
     seconds(1.0f);
 
     enter("bosses");
-    // Each boss entry walks in and starts at its post, its scene read through by taps.
+    // Each boss entry walks in and starts at its post, its scene read through by taps; the first is due as
+    // its count would make it, behind the boss banner.
     std::vector<uint32_t> bosses;
     for (uint32_t i = 0; i < quest.enemies.size(); ++i) {
         if (quest.enemies[i].type == zr::EEnemyType::None) continue;
-        mng->addBoss(i);
+        if (bosses.empty()) {
+            mng->bossEntryList.push_back(i);
+            mng->bossQueue.push_back(i);
+            EXPECT_TRUE(until([mng] { return mng->bossTitle; }, static_cast<int>(quest.cyc * 60) + 30))
+                << "the boss banner";
+        } else {
+            mng->addBoss(i);
+            seconds(0.5f);
+        }
         bosses.push_back(i);
-        seconds(0.5f);
     }
     const auto started = [mng, &bosses] {
         size_t n = 0;
