@@ -3,11 +3,13 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace engine {
 namespace {
 std::atomic<LogLevel> g_level{LogLevel::Debug};  // read by download threads
 std::mutex g_mutex;  // downloads log from worker threads
+LogSink g_sink;      // guarded by g_mutex
 const char* levelName(LogLevel l) {
     switch (l) {
         case LogLevel::Debug: return "D";
@@ -24,6 +26,12 @@ void logMessage(LogLevel level, std::string_view tag, std::string_view message) 
     std::lock_guard lock(g_mutex);
     std::fprintf(stderr, "%s/%.*s: %.*s\n", levelName(level), static_cast<int>(tag.size()), tag.data(),
                  static_cast<int>(message.size()), message.data());
+    if (g_sink) g_sink(level, tag, message);
+}
+
+void setLogSink(LogSink sink) {
+    std::lock_guard lock(g_mutex);
+    g_sink = std::move(sink);
 }
 
 std::string logSafe(std::string_view text, std::size_t maxLength) {

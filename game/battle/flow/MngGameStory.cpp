@@ -114,6 +114,13 @@ void MngGame::restoreStartEvent() {
 
 void MngGame::routeEvent(uint32_t script) {
     if (script == 0) return;
+    // A boss that walked in just before the battle ended starts its scene late; played now, the scene's end
+    // would put a cleared or lost battle back into play and the result or the destruction would never come.
+    if (mngGameState == EMngGameState::Clear || mngGameState == EMngGameState::Destroy ||
+        mngGameState == EMngGameState::Death || mngGameState == EMngGameState::GameOver) {
+        engine::logInfo("MngGame", "story scene " + std::to_string(script) + " skipped: the battle is over");
+        return;
+    }
     dimFrontObjects();
     for (int n : {4, 3})
         if (game.layers[n]) game.layers[n]->setVisible(false);

@@ -245,7 +245,10 @@ const CmUtil::Element* CmUtil::getDataRoot(const std::string& name, uint32_t wan
     const std::string fileName = name + ".atc";
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!files->isFileExist(fileName)) {
-        return nullptr;  // not downloaded (yet): the record keeps its defaults, as designed
+        // Not downloaded (yet): the record keeps its defaults, as designed; said so that a gap in the
+        // download lists can be found.
+        engine::logInfo(kLogTag, "no game data " + fileName + " on the device: the record keeps its defaults");
+        return nullptr;
     }
     const std::string fullPath = files->fullPathForFilename(fileName);
     const std::string text = readArchiveEntry0(fullPath);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/battle/banners/LayerGameTitle.h"
+#include "game/events/LayerEvent.h"
 #include "host/DefaultSecrets.h"
 #include "tests/game/battle/flow/BattleBossSupport.h"
 
@@ -16,6 +17,7 @@ namespace {
 using bosstest::BossFixture;
 using zr::Boss;
 using zr::EEnemyType;
+using zr::EMngGameState;
 using zr::MngGame;
 
 class BossFlow : public BossFixture {};
@@ -182,6 +184,23 @@ TEST_F(BossFlow, ATransformingBossIsRevivedAndReplacedAfterItsKillSceneAndItsEnd
     EXPECT_FALSE(mng->bossTitle);
     EXPECT_TRUE(mng->lastBossDead);
     EXPECT_EQ(mng->getDeadBossCnt(), 1u) << "booked once, however long it stays";
+}
+
+TEST_F(BossFlow, ABossThatStartsAfterTheBattleEndedPlaysNoSceneAndTheEndStands) {
+    for (EMngGameState end : {EMngGameState::Clear, EMngGameState::Destroy, EMngGameState::GameOver}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        MngGame::destroyIns();
+        MngGame* mng = playWith(R"(<enemy no="1" type="time" value="0"><event type="pop" no="31"/></enemy>)");
+        mng->addBoss(0);
+        seconds(1.0f);
+        mng->setMngGameState(end);  // while the boss still walks in
+        seconds(4.0f);
+        ASSERT_EQ(mng->enemyList.size(), 1u);
+        EXPECT_TRUE(dynamic_cast<Boss*>(mng->enemyList.at(0))->getStart());
+        EXPECT_EQ(mng->layerChild(1, zr::LayerEvent::kTagLayer), nullptr) << "no story scene over the end";
+        seconds(2.0f);
+        EXPECT_EQ(mng->getMngGameState(), end);
+    }
 }
 
 TEST_F(BossFlow, TheFieldMusicComesBackByTheHerosForm) {

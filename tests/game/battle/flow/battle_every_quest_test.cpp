@@ -1,0 +1,377 @@
+// Every sample quest played from its own downloads: a new player's empty data folder, the base package and
+// the quest's downloads fetched by the real loading layers from the built cloud, then the quest's battle on
+// nothing but those files and the app's own assets, driven through what loads content late: both hero forms,
+// every special attack, every boss entry, the bonus and support characters, the weathers of a falling
+// stamina, the pause, the clear and the result screen. A line logged about missing content fails the quest.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/game/data/LoadingTestSupport.h"
+#include "tests/game/scenes/StageTestSupport.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/media/TextureContainer.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/testing/Harness.h"
+#include "game/actors/enemies/Boss.h"
+#include "game/actors/heroes/Hero.h"
+#include "game/battle/manager/MngGame.h"
+#include "game/battle/pause/ScenePause.h"
+#include "game/battle/scene/SceneGame.h"
+#include "game/common/media/MngSpine.h"
+#include "game/common/Pool.h"
+#include "game/common/ui/LayerGauge.h"
+#include "game/common/ui/LayerYesNo.h"
+#include "game/common/Util.h"
+#include "game/data/records/CmUtil.h"
+#include "game/data/save/Playdata.h"
+#include "game/scenes/result/SceneResult.h"
+#include "game/scenes/tutorial/SceneTuto.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+using stagetest::runningLayer;
+using zr::EMngGameState;
+using zr::MngGame;
+
+/// A quest of the sample content and the planet whose map opens it.
+struct QuestCase {
+    uint32_t quest;
+    uint32_t planet;
+};
+
+constexpr QuestCase kQuests[] = {{1, 1},  {2, 2},   {3, 3},   {4, 4},   {5, 5},   {6, 6},   {7, 7},    {8, 8},
+                                 {9, 9},  {10, 10}, {101, 1}, {102, 1}, {103, 1}, {108, 9}, {312, 10}};
+
+/// Words of the log lines that tell of content the run asked for and did not have.
+constexpr const char* kMissingWords[] = {
+    "not found",      "no sprite frame", "cannot find",       "can't find",    "no body",         "missing",
+    "does not exist", "no such",         "could not be made", "could not load", "cannot load",    "no record",
+    "defaults",       "not loaded",      "cannot open",       "could not open", "couldn't open",  "could not be read",
+    "no frame",       "download of",     "no animation named"};
+
+bool meansMissing(const std::string& line) {
+    std::string lower = line;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : kMissingWords)
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+class EveryQuest : public loadingtest::LoadingFixture, public testing::WithParamInterface<QuestCase> {
+protected:
+    void SetUp() override {
+        LoadingFixture::SetUp();
+        zr::MngGame::destroyIns();
+        zrutil::Util::destroyIns();
+        engine::Random::game().seed(2026);
+        engine::Random::particles().seed(2026);
+        zr::LaunchConfig::get().archivePassPhrase = settings.archivePassPhrase;
+        engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
+                                         settings.textureKey[3]);
+        auto* files = engine::FileUtils::getInstance();
+        files->setDefaultResourceRootPath(std::string(TOLVARN_ASSETS_DIR) + "/");
+        files->setWritablePath(data.string());
+        // The built cloud, as the desktop host reaches it; the data folder starts empty.
+        host::cloud::App::destroyInstance();
+        const fs::path built = fs::weakly_canonical(fs::path(TOLVARN_ASSETS_DIR) / "../cloud");
+        host::cloud::AppOptions options;
+        options.databaseUrl = "file://" + (built / "database.json").string();
+        options.storageUrl = "file://" + built.string();
+        useCloud(options);
+        zr::CmUtil::getIns()->setSearchPath();
+        engine::setLogLevel(engine::LogLevel::Info);
+        engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
+            std::lock_guard lock(linesMutex);
+            lines.push_back(Line{phase, std::string(tag) + ": " + std::string(message)});
+        });
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        while (engine::Director::getInstance()->getSceneCount() > 1) {
+            engine::Director::getInstance()->popScene();
+            harness->step(1);
+        }
+        zr::MngGame::destroyIns();
+        zr::Pool::destroyIns();
+        mng_spine::MngSpine::destroyIns();
+        zrutil::Util::destroyIns();
+        LoadingFixture::TearDown();
+        engine::Random::game().useSystem();
+        engine::Random::particles().useSystem();
+        engine::setLogLevel(engine::LogLevel::Debug);
+    }
+
+    /// Steps until cond holds, giving the transfer threads a moment each frame; false after limit frames.
+    bool until(const std::function<bool()>& cond, int limit) {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (cond()) return true;
+            harness->step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return cond();
+    }
+    void seconds(float s) { harness->step(static_cast<int>(s * 60.0f + 0.5f)); }
+    bool heroStands(MngGame* mng, int limit = 240) {
+        return until([mng] { return mng->getHero() && mng->getHero()->getState() == zr::EHeroState::Stand; }, limit);
+    }
+    void tapButton(engine::Node* button) {
+        ASSERT_NE(button, nullptr);
+        harness->draw();
+        const engine::Size size = button->getContentSize();
+        harness->tap(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+        harness->step(1);
+    }
+
+    /// What the run does next, named in the lines it logs.
+    void enter(const char* name) {
+        std::lock_guard lock(linesMutex);
+        phase = name;
+    }
+    /// The lines logged so far that tell of missing content, each once with the phase that first logged it
+    /// and how often it came.
+    std::string missing(size_t& count) {
+        std::lock_guard lock(linesMutex);
+        std::vector<std::pair<Line, int>> found;
+        for (const Line& line : lines) {
+            if (!meansMissing(line.text) || allowed(line)) continue;
+            auto same =
+                std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first.text == line.text; });
+            if (same == found.end()) found.push_back({line, 1});
+            else ++same->second;
+        }
+        count = found.size();
+        std::string out;
+        for (const auto& [line, times] : found)
+            out += "\n  [" + line.phase + "] " + line.text + (times > 1 ? " (x" + std::to_string(times) + ")" : "");
+        return out;
+    }
+
+    /// One logged line and the phase it came in.
+    struct Line {
+        std::string phase;
+        std::string text;
+    };
+    static bool allowed(const Line& line);
+
+    std::mutex linesMutex;
+    std::string phase = "base package";
+    std::vector<Line> lines;
+};
+
+TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
+    const QuestCase c = GetParam();
+    // As on the title: the base package arrives before the save data is read, which reads records.
+    ASSERT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
+    zr::Playdata* playdata = zr::Playdata::getIns();
+    // A returning player with the map's notices and the battle's explanations seen, and a bonus and a
+    // support whistle in the bag.
+    for (int32_t flag : {24, 19, 20, 21, 22, 23, 26, 18, 14, 27, 28, 29, 3, 15})
+        playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
+
+    enter("planet downloads");
+    zr::SVariables planet;
+    planet.num2 = c.planet;
+    ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet), std::vector<int>{zr::ELayerLoadingResultDone}) << "the planet";
+    playdata->setQuestState(c.planet, zr::EQuestState::Enable);
+    playdata->setQuestState(c.quest, zr::EQuestState::Enable);
+    playdata->setQuestClear(c.quest, 1);
+    playdata->setQuestStamina(c.planet, 100);
+    playdata->getPdata().skipEvent = true;
+    playdata->getPdata().tools[1] = 1;
+    playdata->getPdata().tools[5] = 1;
+
+    enter("battle downloads and start");
+    // The battle scene as the map starts it: its downloads, the field, the preload, the start caption.
+    zr::SGame game{c.planet, c.quest, nullptr, {}};
+    engine::Scene* engineScene = zr::SceneGame::createScene(game);
+    ASSERT_NE(engineScene, nullptr);
+    auto* battle = dynamic_cast<zr::SceneGame*>(engineScene->getChildren().at(1));
+    engine::Director::getInstance()->replaceScene(engineScene);
+    // A first-time page is closed by its OK and a story scene at the start read through by taps, as a
+    // player does.
+    const auto playing = [] {
+        return MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Play;
+    };
+    for (int taps = 0; taps < 240 && !playing(); ++taps) {
+        if (until(playing, 15)) break;
+        if (auto* page = runningLayer<zr::SceneTuto>()) {
+            seconds(0.5f);
+            tapButton(engine::Harness::findByTag(page, zr::LayerYesNo::kTagYes));
+        } else if (MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Event) {
+            harness->tap(Vec2(600, 300));
+        }
+    }
+    ASSERT_TRUE(playing()) << "quest " << c.quest << " comes to play; the scene is at " << battle->seq
+                           << ", the battle in state "
+                           << (MngGame::existIns() ? static_cast<int>(MngGame::getIns()->getMngGameState()) : -1);
+    MngGame* mng = MngGame::getIns();
+    const zr::SDataQuest quest = *zr::CmUtil::getIns()->getDataQuest(c.quest);
+
+    enter("super form");
+    // The super form and back.
+    ASSERT_TRUE(heroStands(mng));
+    mng->setEN(60);
+    until([mng] { return mng->heroForm == 2; }, 30);
+    EXPECT_EQ(mng->heroForm, 2) << "the super form";
+    seconds(0.5f);
+    mng->setEN(10);
+    until([mng] { return mng->heroForm == 1; }, 60);
+
+    enter("moves");
+    // A jump and its landing, a dash from a stand and its strike, with the left thumb; then fight strikes.
+    if (heroStands(mng)) {
+        harness->flick(Vec2(200, 250), Vec2(200, 400));
+        seconds(1.2f);
+    }
+    if (heroStands(mng)) {
+        harness->flick(Vec2(200, 250), Vec2(350, 250));
+        seconds(1.2f);
+    }
+
+    // Three strikes of a fight, each a right-thumb touch.
+    if (heroStands(mng)) {
+        for (int strike = 0; strike < 3; ++strike) {
+            mng->getHero()->setState(zr::EHeroState::Fight);
+            harness->tap(Vec2(900, 250), 1);
+            seconds(0.4f);
+        }
+        seconds(1.0f);
+    }
+
+    enter("special attacks");
+    // Every special attack the hero knows, each from a full gauge.
+    for (uint32_t flick = 1; flick <= 4; ++flick) {
+        zr::LayerGauge* sp = mng->gauge(MngGame::kTagHpGauge + static_cast<int>(flick));
+        if (!sp || !heroStands(mng)) continue;
+        sp->setGauge(sp->getGaugeMax(), false, false);
+        mng->runSpSkill(static_cast<zr::EDoubleFlick>(flick));
+        EXPECT_NE(mng->layerChild(1, MngGame::kTagSpPerformer), nullptr) << "special attack " << flick;
+        seconds(2.0f);
+    }
+
+    enter("wild form");
+    // The wild form from a full EN gauge, through its burst and collapse to the normal hero's return.
+    mng->setStamina(mng->gauge(MngGame::kTagStamina)->getGaugeMax());
+    if (heroStands(mng)) {
+        mng->setEN(mng->gauge(MngGame::kTagEnGauge)->getGaugeMax());
+        EXPECT_TRUE(until([mng] { return mng->heroForm == 3; }, 60)) << "the wild form";
+        until([mng] { return mng->heroForm == 1 && mng->getHero()->isVisible(); }, 60 * 15);
+    }
+    mng->setStamina(mng->gauge(MngGame::kTagStamina)->getGaugeMax());
+
+    enter("bonus and support");
+    // The bonus and the support character.
+    mng->setBonus(1);
+    mng->setSupport(5);
+    EXPECT_TRUE(until([mng] { return mng->getBonus() && mng->getSupport(); }, static_cast<int>(quest.cyc * 60) + 90))
+        << "the bonus and the support character";
+    seconds(1.0f);
+
+    enter("bosses");
+    // Each boss entry walks in and starts at its post, its scene read through by taps; the first is due as
+    // its count would make it, behind the boss banner.
+    std::vector<uint32_t> bosses;
+    for (uint32_t i = 0; i < quest.enemies.size(); ++i) {
+        if (quest.enemies[i].type == zr::EEnemyType::None) continue;
+        if (bosses.empty()) {
+            mng->bossEntryList.push_back(i);
+            mng->bossQueue.push_back(i);
+            EXPECT_TRUE(until([mng] { return mng->bossTitle; }, static_cast<int>(quest.cyc * 60) + 30))
+                << "the boss banner";
+        } else {
+            mng->addBoss(i);
+            seconds(0.5f);
+        }
+        bosses.push_back(i);
+    }
+    const auto started = [mng, &bosses] {
+        size_t n = 0;
+        for (zr::Enemy* e : mng->enemyList) {
+            auto* boss = dynamic_cast<zr::Boss*>(e);
+            if (boss && boss->getStart() &&
+                std::find(bosses.begin(), bosses.end(), static_cast<uint32_t>(boss->getEnemyIndex())) != bosses.end())
+                ++n;
+        }
+        return n >= bosses.size();
+    };
+    for (int taps = 0; taps < 60 && !(started() && mng->getMngGameState() == EMngGameState::Play); ++taps) {
+        if (mng->getMngGameState() == EMngGameState::Event) harness->tap(Vec2(600, 300));
+        harness->step(15);
+    }
+    EXPECT_TRUE(started()) << "every boss entry at its post";
+
+    enter("weather");
+    // The weathers of a falling stamina (the field's own, which a side quest borrows from its planet), the
+    // lowest last, then a full planet again.
+    const uint32_t full = mng->gauge(MngGame::kTagStamina)->getGaugeMax();
+    std::vector<float> rates;
+    for (const zr::SDataQuestEnvChange& change : mng->map.map.envchanges) rates.push_back(change.rate);
+    std::sort(rates.rbegin(), rates.rend());
+    for (float rate : rates) {
+        mng->setStamina(std::max<uint32_t>(1, static_cast<uint32_t>(rate * static_cast<float>(full)) - 1));
+        seconds(1.2f);
+    }
+    mng->setStamina(full);
+
+    enter("pause");
+    // The pause and back.
+    if (mng->getMngGameState() == EMngGameState::Play) {
+        tapButton(mng->layerChild(4, MngGame::kTagPause));
+        harness->step(2);
+        zr::ScenePause* pause = runningLayer<zr::ScenePause>();
+        EXPECT_NE(pause, nullptr) << "the pause";
+        if (pause) {
+            harness->step(30);
+            tapButton(pause->getChildByTag(zr::ScenePause::kTagBackBtn));
+            EXPECT_TRUE(until([battle] { return runningLayer<zr::SceneGame>() == battle; }, 60));
+            harness->step(2);
+        }
+    }
+
+    enter("clear and result");
+    // The clear, its caption, and the touch that hands over to the result screen.
+    ASSERT_EQ(mng->getMngGameState(), EMngGameState::Play);
+    mng->setMngGameState(EMngGameState::Clear);
+    EXPECT_TRUE(until([battle] { return battle->seq == 10; }, 30));
+    seconds(3.5f);
+    for (int taps = 0; taps < 60 && !runningLayer<zr::SceneResult>(); ++taps) {
+        harness->tap(Vec2(600, 300));
+        until([] { return runningLayer<zr::SceneResult>() != nullptr; }, 14);
+    }
+    EXPECT_NE(runningLayer<zr::SceneResult>(), nullptr) << "the result screen";
+    seconds(1);
+
+    size_t count = 0;
+    const std::string list = missing(count);
+    EXPECT_EQ(count, 0u) << "quest " << c.quest << " misses content:" << list;
+}
+
+// Lines the game's own rules make on purpose.
+bool EveryQuest::allowed(const Line& line) {
+    // The title plays its first sounds before the base package that holds them has arrived.
+    if (line.phase == "base package" && (line.text.find("se_no1.ogg") != std::string::npos ||
+                                         line.text.find("se_no24.ogg") != std::string::npos ||
+                                         line.text.find("bgm_no13.ogg") != std::string::npos))
+        return true;
+    // The battle asks for the reaction skill of each option a quest drops, 0 for an option without one.
+    if (line.text.find("Skill/skill_no0.atc") != std::string::npos) return true;
+    return false;
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleQuests, EveryQuest, testing::ValuesIn(kQuests),
+                         [](const testing::TestParamInfo<QuestCase>& param) {
+                             return "Quest" + std::to_string(param.param.quest);
+                         });
+
+}  // namespace
