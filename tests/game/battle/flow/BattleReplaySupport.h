@@ -4,6 +4,8 @@
 // a save data whose notices, explanations and pages are all seen, seeded rolls, and a real battle scene
 // brought up without its downloads and stepped frame by frame.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/media/TextureContainer.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Director.h"
+#include "engine/testing/Harness.h"
 #include "engine/ui/controls/Button.h"
 #include "game/app/LaunchConfig.h"
 #include "game/battle/manager/MngGame.h"
@@ -32,21 +35,56 @@ namespace fs = std::filesystem;
 using engine::Vec2;
 
 /// A battle of the sample content, replayed headless.
+/// Leaves a battle run: the pushed scenes popped, the battle and its shared services freed.
+inline void endBattle(engine::Harness& harness) {
+    while (engine::Director::getInstance()->getSceneCount() > 1) {
+        engine::Director::getInstance()->popScene();
+        harness.step(1);
+    }
+    zr::MngGame::destroyIns();
+    zr::Pool::destroyIns();
+    mng_spine::MngSpine::destroyIns();
+    zrutil::Util::destroyIns();
+}
+
+/// Readies the process for a battle run on the built sample content, written into the data folder: the game's
+/// singletons fresh, the same enemy actions, spots and drops every run, the content's secrets and paths.
+inline void startBattleRun(const host::Settings& settings, const std::filesystem::path& data) {
+    zr::MngGame::destroyIns();
+    zrutil::Util::destroyIns();
+    engine::Random::game().seed(2026);
+    engine::Random::particles().seed(2026);
+    zr::LaunchConfig::get().archivePassPhrase = settings.archivePassPhrase;
+    engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
+                                     settings.textureKey[3]);
+    auto* files = engine::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(std::string(TOLVARN_ASSETS_DIR) + "/");
+    files->setWritablePath(data.string());
+}
+
+/// A tap on the middle of a button, wherever its parents put it; a frame is drawn first, since the list
+/// boxes lay their rows out as they draw.
+inline void tapButton(engine::Harness& harness, engine::Node* button) {
+    ASSERT_NE(button, nullptr);
+    harness.draw();
+    const engine::Size size = button->getContentSize();
+    harness.tap(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    harness.step(1);
+}
+
+/// Puts back what a battle run changed of the process: the random sources and the log level.
+inline void restoreDefaults() {
+    engine::Random::game().useSystem();
+    engine::Random::particles().useSystem();
+    engine::setLogLevel(engine::LogLevel::Debug);
+}
+
 class ReplayFixture : public loadingtest::LoadingFixture {
 protected:
     void SetUp() override {
         LoadingFixture::SetUp();
         engine::setLogLevel(engine::LogLevel::Error);  // the preload's pictures and a few sounds are absent
-        zr::MngGame::destroyIns();
-        zrutil::Util::destroyIns();
-        engine::Random::game().seed(2026);  // the same enemy actions, spots and drops every run
-        engine::Random::particles().seed(2026);
-        zr::LaunchConfig::get().archivePassPhrase = settings.archivePassPhrase;
-        engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
-                                         settings.textureKey[3]);
-        auto* files = engine::FileUtils::getInstance();
-        files->setDefaultResourceRootPath(std::string(TOLVARN_ASSETS_DIR) + "/");
-        files->setWritablePath(data.string());
+        startBattleRun(settings, data);
         // The built package stands in for the downloads, linked folder by folder.
         const fs::path built = fs::path(TOLVARN_ASSETS_DIR) / "../cloud/Package";
         const fs::path package = appStorage() / "Package";
@@ -61,18 +99,9 @@ protected:
         for (int32_t flag : kSeenFlags) playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
     }
     void TearDown() override {
-        while (engine::Director::getInstance()->getSceneCount() > 1) {
-            engine::Director::getInstance()->popScene();
-            harness->step(1);
-        }
-        zr::MngGame::destroyIns();
-        zr::Pool::destroyIns();
-        mng_spine::MngSpine::destroyIns();
-        zrutil::Util::destroyIns();
+        endBattle(*harness);
         LoadingFixture::TearDown();
-        engine::Random::game().useSystem();
-        engine::Random::particles().useSystem();
-        engine::setLogLevel(engine::LogLevel::Debug);
+        restoreDefaults();
     }
 
     /// Quest q of planet p as a returning player sees it: open, cleared once, its story scenes skipped.
@@ -109,15 +138,8 @@ protected:
     /// Steps frames for about s seconds.
     void seconds(float s) { harness->step(static_cast<int>(s * 60.0f + 0.5f)); }
 
-    /// A tap on the middle of a button, wherever its parents put it; a frame is drawn first, since the list
-    /// boxes lay their rows out as they draw.
-    void tapButton(engine::Node* button) {
-        ASSERT_NE(button, nullptr);
-        harness->draw();
-        const engine::Size size = button->getContentSize();
-        harness->tap(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-        harness->step(1);
-    }
+    /// A tap on the middle of a button (see replaytest::tapButton).
+    void tapButton(engine::Node* button) { replaytest::tapButton(*harness, button); }
     /// Writes a screenshot of this frame into the build tree's test output.
     void shoot(const std::string& name) {
         EXPECT_TRUE(harness->screenshot(std::string(TOLVARN_TEST_OUTPUT_DIR) + "/" + name)) << name;

@@ -13,8 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/game/data/LoadingTestSupport.h"
-#include "tests/game/scenes/StageTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/media/TextureContainer.h"
@@ -35,6 +33,9 @@
 #include "game/data/save/Playdata.h"
 #include "game/scenes/result/SceneResult.h"
 #include "game/scenes/tutorial/SceneTuto.h"
+#include "tests/game/battle/flow/BattleReplaySupport.h"
+#include "tests/game/data/LoadingTestSupport.h"
+#include "tests/game/scenes/StageTestSupport.h"
 
 namespace {
 
@@ -72,16 +73,7 @@ class EveryQuest : public loadingtest::LoadingFixture, public testing::WithParam
 protected:
     void SetUp() override {
         LoadingFixture::SetUp();
-        zr::MngGame::destroyIns();
-        zrutil::Util::destroyIns();
-        engine::Random::game().seed(2026);
-        engine::Random::particles().seed(2026);
-        zr::LaunchConfig::get().archivePassPhrase = settings.archivePassPhrase;
-        engine::TextureContainer::setKey(settings.textureKey[0], settings.textureKey[1], settings.textureKey[2],
-                                         settings.textureKey[3]);
-        auto* files = engine::FileUtils::getInstance();
-        files->setDefaultResourceRootPath(std::string(TOLVARN_ASSETS_DIR) + "/");
-        files->setWritablePath(data.string());
+        replaytest::startBattleRun(settings, data);
         // The built cloud, as the desktop host reaches it; the data folder starts empty.
         host::cloud::App::destroyInstance();
         const fs::path built = fs::weakly_canonical(fs::path(TOLVARN_ASSETS_DIR) / "../cloud");
@@ -98,18 +90,9 @@ protected:
     }
     void TearDown() override {
         engine::setLogSink(nullptr);
-        while (engine::Director::getInstance()->getSceneCount() > 1) {
-            engine::Director::getInstance()->popScene();
-            harness->step(1);
-        }
-        zr::MngGame::destroyIns();
-        zr::Pool::destroyIns();
-        mng_spine::MngSpine::destroyIns();
-        zrutil::Util::destroyIns();
+        replaytest::endBattle(*harness);
         LoadingFixture::TearDown();
-        engine::Random::game().useSystem();
-        engine::Random::particles().useSystem();
-        engine::setLogLevel(engine::LogLevel::Debug);
+        replaytest::restoreDefaults();
     }
 
     /// Steps until cond holds, giving the transfer threads a moment each frame; false after limit frames.
@@ -125,13 +108,7 @@ protected:
     bool heroStands(MngGame* mng, int limit = 240) {
         return until([mng] { return mng->getHero() && mng->getHero()->getState() == zr::EHeroState::Stand; }, limit);
     }
-    void tapButton(engine::Node* button) {
-        ASSERT_NE(button, nullptr);
-        harness->draw();
-        const engine::Size size = button->getContentSize();
-        harness->tap(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-        harness->step(1);
-    }
+    void tapButton(engine::Node* button) { replaytest::tapButton(*harness, button); }
 
     /// What the run does next, named in the lines it logs.
     void enter(const char* name) {
