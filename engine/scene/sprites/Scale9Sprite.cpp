@@ -1,5 +1,7 @@
 #include "engine/scene/sprites/Scale9Sprite.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/media/SpriteFrameCache.h"
@@ -133,7 +135,14 @@ void Scale9Sprite::draw(Renderer& renderer, const Mat4& transform) {
     const Color4B c(displayedColor_, displayedOpacity_);
     Vertex v[16];
     if (transform.isAffine2D()) {
-        for (int i = 0; i < 16; ++i) v[i] = {transform.transformPoint(positions_[i]), c, texCoords_[i]};
+        // Unturned, the nine patches are rectangles, which a renderer may fill as separately rounded
+        // rectangles: whole-point corners keep neighbouring patches edge to edge at any scale.
+        const bool upright = transform.m[1] == 0 && transform.m[4] == 0;
+        for (int i = 0; i < 16; ++i) {
+            Vec2 p = transform.transformPoint(positions_[i]);
+            if (upright) p = Vec2(std::round(p.x), std::round(p.y));
+            v[i] = {p, c, texCoords_[i]};
+        }
     } else {
         const Size design = Director::getInstance()->getWinSize();
         for (int i = 0; i < 16; ++i) v[i] = {projectPoint(transform, positions_[i], design), c, texCoords_[i]};

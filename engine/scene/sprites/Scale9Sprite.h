@@ -1,7 +1,8 @@
 #pragma once
 // A nine-slice sprite: a frame cut into a 3 x 3 grid by its cap insets, drawn at any content size
 // with the four corners unscaled, the edges stretched along their length and the centre both ways.
-// All nine parts go out as one batch of triangles.
+// All nine parts go out as one batch of triangles; when the sprite is not turned, the grid lands on whole
+// points, so the parts meet edge to edge at any place and scale.
 //
 // Cap insets follow the common convention: a rectangle (x, y, w, h) in the frame's pixels, y down
 // from its top-left, marking the centre part, so left = x, top = y, right = frameWidth - x - w and

@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/sprites/Scale9Sprite.h"
+#include "engine/platform/GLView.h"
 #include "engine/testing/Harness.h"
 #include "tests/common/PixelAssert.h"
 
@@ -140,6 +141,37 @@ INSTANTIATE_TEST_SUITE_P(Frames, Scale9Test, ::testing::Values(Source::Plain, So
                                                 : param.param == Source::Rotated ? "rotated"
                                                                                 : "cachedName");
                          });
+
+TEST(Scale9Seams, NoGapsBetweenThePatchesAtAFractionalPlaceAndScale) {
+    // A balloon scaling in sits at fractional points; the patches must still meet edge to edge.
+    Harness harness(240, 120, 240.f, 120.f);
+    ASSERT_NE(harness.view(), nullptr);
+    Scene* scene = Scene::create();
+    harness.run(scene);
+    std::vector<uint8_t> px(static_cast<size_t>(kW * kH * 4));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) put(px, kW, x, y, Color4B::WHITE);
+    SpriteFrame* frame = SpriteFrame::createWithTexture(Texture2D::createWithPixels(px.data(), kW, kH), Rect(0, 0, kW, kH));
+    Scale9Sprite* s = Scale9Sprite::createWithSpriteFrame(frame, kInsets);
+    ASSERT_NE(s, nullptr);
+    s->setAnchorPoint(Vec2::ZERO);
+    s->setContentSize(Size(200, 100));
+    scene->addChild(s);
+    for (const float scale : {0.913f, 0.5f + 1.0f / 3.0f, 0.977f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        s->setPosition(20.37f, 10.61f);
+        s->setScale(scale);
+        harness.draw();
+        int gaps = 0;
+        for (int y = 13; y < static_cast<int>(10.61f + 100 * scale) - 2; ++y)
+            for (int x = 23; x < static_cast<int>(20.37f + 200 * scale) - 2; ++x)
+                if (!near(harness.view()->readPixel(static_cast<float>(x), static_cast<float>(y)), Color4B::WHITE)) ++gaps;
+        EXPECT_EQ(gaps, 0);
+    }
+    harness.run(Scene::create());
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
+}
 
 TEST(Scale9Insets, FollowTheCapInsetConvention) {
     std::vector<uint8_t> px(static_cast<size_t>(kW * kH * 4), 255);
