@@ -2,7 +2,9 @@
 // the quest's downloads fetched by the real loading layers from the built cloud, then the quest's battle on
 // nothing but those files and the app's own assets, driven through what loads content late: both hero forms,
 // every special attack, every boss entry, the bonus and support characters, the weathers of a falling
-// stamina, the pause, the clear and the result screen. A line logged about missing content fails the quest.
+// stamina, the pause, every boss beaten with its kill scene, transformation and drops, the clear and the result
+// screen; and, in a run of its own, the planet lost through the destruction screen and the game-over banner.
+// A line logged about missing content fails the quest.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include "engine/testing/Harness.h"
 #include "game/actors/enemies/Boss.h"
 #include "game/actors/heroes/Hero.h"
+#include "game/battle/destroy/LayerDestory.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/pause/ScenePause.h"
 #include "game/battle/scene/SceneGame.h"
@@ -110,6 +113,56 @@ protected:
     }
     void tapButton(engine::Node* button) { replaytest::tapButton(*harness, button); }
 
+    /// The quest of c brought to play from an empty data folder, as a returning player starts it from the map:
+    /// the base package, the planet's and the battle's downloads, a first-time page and an opening story
+    /// scene read through. battle is the scene layer that runs it.
+    void startQuest(const QuestCase& c, zr::SceneGame*& battle) {
+        // As on the title: the base package arrives before the save data is read, which reads records.
+        ASSERT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
+        zr::Playdata* playdata = zr::Playdata::getIns();
+        // A returning player with the map's notices and the battle's explanations seen, and a bonus and a
+        // support whistle in the bag.
+        for (int32_t flag : {24, 19, 20, 21, 22, 23, 26, 18, 14, 27, 28, 29, 3, 15})
+            playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
+
+        enter("planet downloads");
+        zr::SVariables planet;
+        planet.num2 = c.planet;
+        ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet), std::vector<int>{zr::ELayerLoadingResultDone}) << "the planet";
+        playdata->setQuestState(c.planet, zr::EQuestState::Enable);
+        playdata->setQuestState(c.quest, zr::EQuestState::Enable);
+        playdata->setQuestClear(c.quest, 1);
+        playdata->setQuestStamina(c.planet, 100);
+        playdata->getPdata().skipEvent = true;
+        playdata->getPdata().tools[1] = 1;
+        playdata->getPdata().tools[5] = 1;
+
+        enter("battle downloads and start");
+        // The battle scene as the map starts it: its downloads, the field, the preload, the start caption.
+        zr::SGame game{c.planet, c.quest, nullptr, {}};
+        engine::Scene* engineScene = zr::SceneGame::createScene(game);
+        ASSERT_NE(engineScene, nullptr);
+        battle = dynamic_cast<zr::SceneGame*>(engineScene->getChildren().at(1));
+        engine::Director::getInstance()->replaceScene(engineScene);
+        // A first-time page is closed by its OK and a story scene at the start read through by taps, as a
+        // player does.
+        const auto playing = [] {
+            return MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Play;
+        };
+        for (int taps = 0; taps < 240 && !playing(); ++taps) {
+            if (until(playing, 15)) break;
+            if (auto* page = runningLayer<zr::SceneTuto>()) {
+                seconds(0.5f);
+                tapButton(engine::Harness::findByTag(page, zr::LayerYesNo::kTagYes));
+            } else if (MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Event) {
+                harness->tap(Vec2(600, 300));
+            }
+        }
+        ASSERT_TRUE(playing()) << "quest " << c.quest << " comes to play; the scene is at " << battle->seq
+                               << ", the battle in state "
+                               << (MngGame::existIns() ? static_cast<int>(MngGame::getIns()->getMngGameState()) : -1);
+    }
+
     /// What the run does next, named in the lines it logs.
     void enter(const char* name) {
         std::lock_guard lock(linesMutex);
@@ -148,50 +201,8 @@ protected:
 
 TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
     const QuestCase c = GetParam();
-    // As on the title: the base package arrives before the save data is read, which reads records.
-    ASSERT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
-    zr::Playdata* playdata = zr::Playdata::getIns();
-    // A returning player with the map's notices and the battle's explanations seen, and a bonus and a
-    // support whistle in the bag.
-    for (int32_t flag : {24, 19, 20, 21, 22, 23, 26, 18, 14, 27, 28, 29, 3, 15})
-        playdata->setEventFlag(static_cast<zr::EEventFlag>(flag), true);
-
-    enter("planet downloads");
-    zr::SVariables planet;
-    planet.num2 = c.planet;
-    ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet), std::vector<int>{zr::ELayerLoadingResultDone}) << "the planet";
-    playdata->setQuestState(c.planet, zr::EQuestState::Enable);
-    playdata->setQuestState(c.quest, zr::EQuestState::Enable);
-    playdata->setQuestClear(c.quest, 1);
-    playdata->setQuestStamina(c.planet, 100);
-    playdata->getPdata().skipEvent = true;
-    playdata->getPdata().tools[1] = 1;
-    playdata->getPdata().tools[5] = 1;
-
-    enter("battle downloads and start");
-    // The battle scene as the map starts it: its downloads, the field, the preload, the start caption.
-    zr::SGame game{c.planet, c.quest, nullptr, {}};
-    engine::Scene* engineScene = zr::SceneGame::createScene(game);
-    ASSERT_NE(engineScene, nullptr);
-    auto* battle = dynamic_cast<zr::SceneGame*>(engineScene->getChildren().at(1));
-    engine::Director::getInstance()->replaceScene(engineScene);
-    // A first-time page is closed by its OK and a story scene at the start read through by taps, as a
-    // player does.
-    const auto playing = [] {
-        return MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Play;
-    };
-    for (int taps = 0; taps < 240 && !playing(); ++taps) {
-        if (until(playing, 15)) break;
-        if (auto* page = runningLayer<zr::SceneTuto>()) {
-            seconds(0.5f);
-            tapButton(engine::Harness::findByTag(page, zr::LayerYesNo::kTagYes));
-        } else if (MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Event) {
-            harness->tap(Vec2(600, 300));
-        }
-    }
-    ASSERT_TRUE(playing()) << "quest " << c.quest << " comes to play; the scene is at " << battle->seq
-                           << ", the battle in state "
-                           << (MngGame::existIns() ? static_cast<int>(MngGame::getIns()->getMngGameState()) : -1);
+    zr::SceneGame* battle = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startQuest(c, battle));
     MngGame* mng = MngGame::getIns();
     const zr::SDataQuest quest = *zr::CmUtil::getIns()->getDataQuest(c.quest);
 
@@ -316,18 +327,106 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
         }
     }
 
+    enter("bosses beaten");
+    // Every boss on the field beaten, its kill scene read through by taps; a transforming boss comes back
+    // as its next body, which is beaten in turn, and the last boss lies down. A battle that ends by itself
+    // on its last boss comes to its clear.
+    const auto standing = [mng] {
+        std::vector<zr::Boss*> out;
+        for (zr::Enemy* e : mng->enemyList)
+            if (auto* boss = dynamic_cast<zr::Boss*>(e); boss && boss->getStart() && !boss->getDeathFlag())
+                out.push_back(boss);
+        return out;
+    };
+    // A kill scene starts once its boss has fallen, so the field must stay quiet a while before it counts
+    // as done.
+    int quiet = 0;
+    for (int round = 0; round < 1500 && quiet < 8; ++round) {
+        const EMngGameState state = mng->getMngGameState();
+        if (state == EMngGameState::Event) {
+            quiet = 0;
+            harness->tap(Vec2(600, 300));
+            harness->step(5);
+            continue;
+        } else if (state != EMngGameState::Play) {
+            break;
+        } else {
+            const std::vector<zr::Boss*> alive = standing();
+            quiet = alive.empty() ? quiet + 1 : 0;
+            for (zr::Boss* boss : alive) {
+                // Whatever a boss can drop, it drops, so that the result screen fetches all of it.
+                zr::SDataEnemyItem table = boss->getBossDropItem();
+                for (auto* drops : {&table.option, &table.weapon, &table.armor, &table.parts})
+                    for (zr::SDropItem& drop : *drops)
+                        if (drop.rate > 0.0f) drop.rate = 100.0f;
+                boss->setBossDropItem(table);
+                boss->forceDeath();
+            }
+        }
+        harness->step(15);
+    }
+    EXPECT_TRUE(standing().empty()) << "every boss beaten; the battle in state "
+                                    << static_cast<int>(mng->getMngGameState()) << ", scene at " << battle->seq;
+
     enter("clear and result");
-    // The clear, its caption, and the touch that hands over to the result screen.
-    ASSERT_EQ(mng->getMngGameState(), EMngGameState::Play);
-    mng->setMngGameState(EMngGameState::Clear);
-    EXPECT_TRUE(until([battle] { return battle->seq == 10; }, 30));
+    // The clear, its caption, and the touch that hands over to the result screen, which fetches what the
+    // bosses dropped.
+    if (mng->getMngGameState() == EMngGameState::Play) mng->setMngGameState(EMngGameState::Clear);
+    EXPECT_TRUE(until([battle] { return battle->seq >= 10; }, 30))
+        << "the clear; the battle in state " << static_cast<int>(mng->getMngGameState()) << ", scene at " << battle->seq;
     seconds(3.5f);
     for (int taps = 0; taps < 60 && !runningLayer<zr::SceneResult>(); ++taps) {
         harness->tap(Vec2(600, 300));
         until([] { return runningLayer<zr::SceneResult>() != nullptr; }, 14);
     }
     EXPECT_NE(runningLayer<zr::SceneResult>(), nullptr) << "the result screen";
-    seconds(1);
+    seconds(2);
+
+    size_t count = 0;
+    const std::string list = missing(count);
+    EXPECT_EQ(count, 0u) << "quest " << c.quest << " misses content:" << list;
+}
+
+TEST_P(EveryQuest, LosesItsPlanetWithoutMissingContent) {
+    const QuestCase c = GetParam();
+    zr::SceneGame* battle = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startQuest(c, battle));
+    MngGame* mng = MngGame::getIns();
+
+    enter("destruction");
+    // The planet's stamina at 0 brings the destruction screen up; its break points are tapped as they come,
+    // so the revival roll is drawn. A revived planet is emptied again until it is lost. The later attempts'
+    // shorter time keeps the run short.
+    mng->destoryCnt = 2;
+    const auto lost = [mng] {
+        const EMngGameState state = mng->getMngGameState();
+        return state == EMngGameState::Death || state == EMngGameState::GameOver;
+    };
+    bool shown = false;
+    for (int round = 0; round < 400 && !lost(); ++round) {
+        if (mng->getMngGameState() == EMngGameState::Play) mng->setStamina(0);
+        if (auto* screen = dynamic_cast<zr::LayerDestory*>(mng->layerChild(5, zr::LayerDestory::kTagLayer))) {
+            shown = shown || screen->getModel() != nullptr;
+            for (const auto& point : screen->getBreakPoints())
+                if (!point.hit && point.node.get() && point.node->isVisible())
+                    harness->tap(point.node->getPosition() + Vec2(-20, -30));
+        }
+        harness->step(6);
+    }
+    ASSERT_TRUE(lost()) << "the planet is lost";
+    EXPECT_TRUE(shown) << "the destruction screen with its planet";
+
+    enter("game over");
+    // The game-over banner, and the touch after its wait that leaves the battle for the map or the result.
+    EXPECT_TRUE(until([mng] { return mng->getMngGameState() == EMngGameState::GameOver; }, 60 * 5))
+        << "the game-over banner";
+    seconds(3.2f);
+    for (int taps = 0; taps < 20 && runningLayer<zr::SceneGame>() == battle; ++taps) {
+        harness->tap(Vec2(600, 300));
+        until([battle] { return runningLayer<zr::SceneGame>() != battle; }, 15);
+    }
+    EXPECT_NE(runningLayer<zr::SceneGame>(), battle) << "the battle is left";
+    seconds(1.5f);
 
     size_t count = 0;
     const std::string list = missing(count);
