@@ -195,6 +195,7 @@ Char* LayerEvent::adventHero() {
     Char* hero = place(makeHero(1), engine::Vec2(300, kGroundY), EDirection::Right,
                        {kTagHero, 0, true, false, 1.0f});
     if (!hero) return nullptr;
+    hero->idle(false);
     hero->setVisible(false);
     engine::WeakRef<Char> weak(hero);
     runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create(live([this, weak] {
@@ -210,7 +211,9 @@ Char* LayerEvent::adventHero() {
 }
 
 Char* LayerEvent::standHero(unsigned heroNo) {
-    return place(makeHero(heroNo), engine::Vec2(300, kGroundY), EDirection::Right, {kTagHero});
+    Char* hero = place(makeHero(heroNo), engine::Vec2(300, kGroundY), EDirection::Right, {kTagHero});
+    if (hero) hero->idle(false);
+    return hero;
 }
 
 Char* LayerEvent::standSupport() {
