@@ -60,6 +60,10 @@ void LayerEvent::afterOn(engine::Node* node, float seconds, std::function<void()
     node->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(then)));
 }
 
+engine::Node* LayerEvent::bodyOf(Char* actor) {
+    return actor->getSpineBody() ? static_cast<engine::Node*>(actor->getSpineBody()) : static_cast<engine::Node*>(actor);
+}
+
 Char* LayerEvent::makeHero(unsigned heroNo) {
     SDataHero record;
     CmUtil::getIns()->getDataHero(heroNo, record);

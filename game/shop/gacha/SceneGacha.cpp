@@ -24,9 +24,12 @@
 #include "game/shop/windows/LayerGetItemSelect.h"
 #include "game/shop/windows/LayerItemStatus.h"
 #include "game/shop/windows/LayerItemSummary.h"
+#include "game/shop/ShopCommon.h"
 
 namespace zr {
 namespace {
+using shop::localized;
+using shop::playSe;
 using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Widget;
@@ -36,8 +39,6 @@ constexpr const char* kSheetTexture = "ui_gacha.pvr.ccz";
 constexpr int kFirstSe = 54, kLastSe = 60;
 const Vec2 kStatusAt(870, 470), kSummaryAt(230, 360);
 
-std::string localized(const std::string& key) { return zrutil::Util::getIns()->getLocalized(key); }
-void playSe(int n) { Sound::getIns()->play(ESoundSe(n), false); }
 
 // A copy: the lottery reads part records meanwhile, and the record cache may move what it holds.
 std::vector<uint32_t> drawList() {
