@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/WeakRef.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/Char.h"
 #include "game/actors/enemies/GEnemy.h"
 #include "game/actors/heroes/MyHero.h"

@@ -16,7 +16,6 @@ namespace {
 using Keys = std::vector<std::string>;
 using engine::Vec2;
 
-
 }  // namespace
 
 void LayerEvent::seq4s(float) {

@@ -18,7 +18,6 @@ namespace {
 using Keys = std::vector<std::string>;
 using engine::Vec2;
 
-
 }  // namespace
 
 void LayerEvent::seq6s(float) {

@@ -20,8 +20,6 @@ namespace {
 using Keys = std::vector<std::string>;
 using engine::Vec2;
 
-
-
 }  // namespace
 
 void LayerEvent::seq7e(float) {

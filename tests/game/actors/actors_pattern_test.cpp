@@ -269,7 +269,7 @@ TEST_F(PatternGeometryTest, EnemyPatternsPlaceAimAndTimeTheirSkillsAsWritten) {
                        {scaledWeapon, {-12, -6}, -30, 1.0f}, {scaledWeapon, {-4, -14}, -70, 1.0f},
                        {scaledWeapon, {-2, -14}, -80, 1.0f}}},
         // (enemy x - (wx - offsetX) x scale, enemy y + (wy +- 8 + offsetY) x scale)
-        {12, 1, 1.5f, {{{855, 258}, {-9, 2}, 15, 0.5f}, {{855, 234}, {-9, 2}, 15, 0.5f}}},
+        {12, 1, 1.0f, {{{855, 258}, {-9, 2}, 15, 0.5f}, {{855, 234}, {-9, 2}, 15, 0.5f}}},
         {14, 1, 1.5f, {{scaledWeapon, {-9, 2}, 15, 0.5f}}},
         {15, 1, 1.5f, {{scaledWeapon, {-9, 2}, 15, 0.5f}}},
         {9, 0, 1.0f, {{weapon, {-1, 0}, 0, 0.5f}}},

@@ -9,6 +9,7 @@
 
 #include "engine/platform/Random.h"
 #include "game/actors/items/Item.h"
+#include "game/app/LaunchConfig.h"
 #include "game/common/Util.h"
 #include "game/common/ui/LayerGauge.h"
 #include "game/platform/AdMob.h"
@@ -175,6 +176,7 @@ TEST_F(BattlePlay, ATapOnTheBannerRemovesItSwitchesAdsOffAndNowAndThenSendsAGift
         engine::Random::game().seed(seed);
         return zrutil::Util::getIns()->getRandFloat(0, 100);
     };
+    zr::LaunchConfig::get().bannerUnitId = "banner-unit";
     uint64_t lucky = 1, plain = 1;
     while (firstRoll(lucky) >= 1.0f) ++lucky;
     while (firstRoll(plain) < 1.0f) ++plain;
@@ -196,6 +198,7 @@ TEST_F(BattlePlay, ATapOnTheBannerRemovesItSwitchesAdsOffAndNowAndThenSendsAGift
         EXPECT_EQ(ads->getBannerView(), nullptr) << "the tapped banner is gone";
         EXPECT_FALSE(zr_pif::Pif::getIns()->getAdCtl());
         ASSERT_EQ(mng->itemList.size(), items + (gift ? 1 : 0));
+        host::ads::terminate();
         if (!gift) continue;
         zr::Item* option = mng->itemList.back();
         EXPECT_EQ(option->getParent(), mng->game.layers[2]);
@@ -206,6 +209,8 @@ TEST_F(BattlePlay, ATapOnTheBannerRemovesItSwitchesAdsOffAndNowAndThenSendsAGift
     }
     engine::Random::game().useSystem();
     fb_admob::AdMob::destroyIns();
+    host::ads::terminate();
+    zr::LaunchConfig::get().bannerUnitId.clear();
     zr_pif::Pif::getIns()->setAdCtl(true);
 }
 

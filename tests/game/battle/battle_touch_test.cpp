@@ -278,13 +278,18 @@ TEST_F(BattleTouch, TheSuperFormStrikesFromItsOwnRecordsAndAPatternEntryShootsTh
         <attack fixSkill="0" skill="2" start="0" wait="0" addSelf="true" element="0">
         <motions duration="0.2" offsetX="90" offsetY="70" vectorX="2" vectorY="0" angle="0"/></attack></fight></weapon></root>)");
     MngGame* mng = start();
+    mng->runFight(0);
+    ASSERT_EQ(mng->heroSkillList.size(), 1u);
+    const uint32_t normalAtk = mng->heroSkillList.at(0)->getData()->status.atk;
+    mng->heroSkillList.clear();
+    hero->setTag(MngGame::kTagSuperHero);
     mng->heroForm = 2;
     mng->runFight(0);
     ASSERT_EQ(mng->heroSkillList.size(), 1u);
     zr::Skill* strike = mng->heroSkillList.at(0);
     EXPECT_EQ(strike->getData()->no, 1007u);
     EXPECT_EQ(strike->getData()->element, 4u) << "the base record's own";
-    EXPECT_EQ(strike->getData()->status.atk, 20u) << "the base's atk plus the equipped weapon's strike";
+    EXPECT_EQ(strike->getData()->status.atk, normalAtk + 10) << "the base's atk added to the equipped weapon's strike";
     EXPECT_EQ(strike->getParent(), hero);
     EXPECT_EQ(strike->getPosition(), Vec2(90, 70)) << "weapon 3's motions";
     EXPECT_EQ(strike->getVector(), Vec2(2, 0));

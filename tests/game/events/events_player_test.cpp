@@ -161,7 +161,10 @@ TEST_F(EventTest, ADimRunsItsWorkThenTheListenerEvenAfterASkip) {
 TEST_F(EventTest, TheStagedHeroIsThePlayersOwnWithTheSavedEquipmentStandingIdle) {
     packItem("weapon", 2, 30, 1.0f, 0);  // the saved weapon gives 30 hp more than the plain one
     auto& save = zr::Playdata::getIns()->getPdata().hero;
+    save.level = 1;
     save.weapon = 2;
+    save.armor = 1;
+    save.partsWeapon = save.partsArmor = {};
     LayerEvent* layer = start(0, false);
     frames(1);
     for (zr::Char* hero : {layer->standHero(1), layer->adventHero()}) {

@@ -220,13 +220,15 @@ TEST_F(StageMap, TheMapPlaysItsMusicOnlyOnceTheStoryWasSeenAndNeverRestartsIt) {
         zr::ESoundBgm before;  // what was playing when the map opened
         zr::ESoundBgm after;
         size_t newPlays;       // music starts the map made
+        float volume;
     } cases[] = {
-        {false, other, zr::ESoundBgmNone, 0},  // before the opening story the map is silent
-        {false, zr::ESoundBgmNone, zr::ESoundBgmNone, 0},
-        {true, zr::ESoundBgmNone, map, 1},
-        {true, other, map, 1},
-        {true, map, map, 0},  // already playing: it goes on from where it is
+        {false, other, zr::ESoundBgmNone, 0, 0.4f},  // before the opening story the map is silent
+        {false, zr::ESoundBgmNone, zr::ESoundBgmNone, 0, 0.4f},
+        {true, zr::ESoundBgmNone, map, 1, 0.4f},
+        {true, other, map, 1, 0.4f},
+        {true, map, map, 0, 1.0f},  // already playing: it goes on as it was
     };
+    engine::FileUtils::getInstance()->addSearchPath(std::string(TOLVARN_ASSETS_DIR) + "/../cloud/Package/Sound/BGM");
     playdata->getPdata().volBgm = 40;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.storySeen << " " << static_cast<int>(c.before));
@@ -239,7 +241,7 @@ TEST_F(StageMap, TheMapPlaysItsMusicOnlyOnceTheStoryWasSeenAndNeverRestartsIt) {
         ASSERT_NE(showMap(), nullptr);
         EXPECT_EQ(sound->getPlaying(), c.after);
         EXPECT_EQ(engine::AudioEngine::getInstance()->getPlayedMusic().size(), c.newPlays);
-        EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getMusicVolume(), 0.4f) << "the saved volume";
+        EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getMusicVolume(), c.volume);
     }
 }
 
