@@ -400,6 +400,30 @@ TEST_F(WidgetsTest, BoxesPlaceChildrenWithMarginsAndGravity) {
     EXPECT_EQ(e->getPosition(), Vec2(79, 202));  // below d's bottom margin, centred plus its left margin
 }
 
+TEST_F(WidgetsTest, ALayoutMadeDuringAFrameIsTappableInTheNextWhetherOrNotItWasDrawn) {
+    // A chooser made by an update, as the game makes its lists; no frame is drawn at all.
+    VBox* column = nullptr;
+    scene_->scheduleOnce(
+        [&](float) {
+            column = VBox::create(Size(200, 300));
+            column->setPosition(400, 100);
+            addButton(column, Vec2::ZERO);
+            addButton(column, Vec2::ZERO)->setTag(2);
+            scene_->addChild(column);
+        },
+        0, "make");
+    harness_->step();
+    ASSERT_NE(column, nullptr);
+    // Stacked from the top: the second 100 x 40 button is centred 60 points below the column's top.
+    EXPECT_EQ(column->getChildByTag(2)->getPosition(), Vec2(50, 240));
+    harness_->tap(Vec2(450, 340));
+    EXPECT_EQ(takeLog(), "began ended click");
+    // A child added later is placed in the frame it was added in, before the frame's touches.
+    Button* third = addButton(column, Vec2::ZERO);
+    harness_->step();
+    EXPECT_EQ(third->getPosition(), Vec2(50, 200));
+}
+
 // --- Menu ------------------------------------------------------------------------------
 
 TEST_F(WidgetsTest, MenuItemActivatesOnReleaseInsideAndSwallows) {
