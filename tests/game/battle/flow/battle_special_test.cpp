@@ -125,12 +125,22 @@ TEST_F(BattleSpecial, AFiredAttackActsZoomsAndReturnsTheHero) {
 
     float widest = 1.0f;
     bool acted = false;
+    int zoomedFrames = 0;
     for (int i = 0; i < 180 && !(acted && widest > 1.0f && root->getScale() == 1.0f); ++i) {
+        const float before = root->getScale();
         harness->step(1);
         mng->updateSp();
         acted = acted || en(mng)->getGauge() != 50;
         widest = std::max(widest, root->getScale());
+        if (before == 2.8f && root->getScale() == 2.8f) {
+            // The zoom keeps the (hidden) hero, where the performer stands, in the middle of the screen.
+            ++zoomedFrames;
+            const Vec2 seen = hero->getParent()->convertToWorldSpace(hero->getPosition());
+            EXPECT_NEAR(seen.x, 568, 0.5f);
+            EXPECT_NEAR(seen.y, 320, 0.5f);
+        }
     }
+    EXPECT_GT(zoomedFrames, 30);
     EXPECT_EQ(en(mng)->getGauge(), 90u) << "the entry's en";
     EXPECT_FLOAT_EQ(widest, 2.8f);
     harness->step(15);
