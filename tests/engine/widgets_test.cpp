@@ -418,7 +418,7 @@ TEST_F(WidgetsTest, ALayoutMadeDuringAFrameIsTappableInTheNextWhetherOrNotItWasD
     EXPECT_EQ(column->getChildByTag(2)->getPosition(), Vec2(50, 240));
     harness_->tap(Vec2(450, 340));
     EXPECT_EQ(takeLog(), "began ended click");
-    // A child added later is placed in the frame it was added in, before the frame's touches.
+    // A child added between frames is in place before the next frame's touches.
     Button* third = addButton(column, Vec2::ZERO);
     harness_->step();
     EXPECT_EQ(third->getPosition(), Vec2(50, 200));
