@@ -451,7 +451,12 @@ void Node::unscheduleAllCallbacks() {
 // --- Drawing -------------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) {
-    if (!visible_) return;
+    if (!visible_) {
+        // A parent that moved while this node was hidden is no longer where the cached transform says:
+        // shown again (a slider's ball image swapped back after a drag), it must be placed anew.
+        if (parentDirty) worldDirty_ = true;
+        return;
+    }
     const bool dirty = parentDirty || transformDirty_ || worldDirty_;
     if (dirty) {
         worldTransform_ = parentTransform * getNodeToParentTransform();

@@ -87,7 +87,10 @@ void Layout::layoutRow() {
 }
 
 void Layout::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) {
-    if (!isVisible()) return;
+    if (!isVisible()) {
+        Widget::visit(renderer, parentTransform, parentDirty);  // hidden: only remembers a moved parent
+        return;
+    }
     // A running layout was placed in the frame; one drawn outside the scene (into a texture) is placed here.
     if (!isRunning()) forceDoLayout();
     if (!clipping_) {
