@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/controls/EditBox.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -153,13 +153,8 @@ TEST(DesktopTouches, EveryKeyFlickIsOneTheBattleReads) {
 class DesktopTouchesWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The window code asks for a display before it opens one; the dummy driver needs none.
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("DISPLAY", ":dummy", 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(0), 0);
-        view = engine::GLView::createWithWindow("touch test", 1136, 640);
+        view = hosttest::openDummyWindow("touch test");
         ASSERT_NE(view.get(), nullptr);
-        view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::ShowAll);
         listener = engine::EventListenerTouchAllAtOnce::create();
         auto record = [this](TouchPhase phase) {
             return [this, phase](const std::vector<engine::Touch*>& touches) {
