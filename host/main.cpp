@@ -39,6 +39,7 @@ const char* kRunUsage =
     "  --screenshot FRAME:PATH write a PNG of that frame (repeatable)\n"
     "  --input FILE           replay touches: 'FRAME began|moved|ended|cancelled ID X Y' a line\n"
     "  --unpaced              headless: frames as fast as they go, each waiting for the downloads under way\n"
+    "  --draw                 headless: draw every frame, as a window does (the game plays the same either way)\n"
     "  --seed N               roll the same random numbers every run (with --input, the same game)\n";
 
 struct RunArgs {
@@ -88,6 +89,8 @@ RunArgs parseRunArgs(int argc, char** argv) {
             a.run.screenshots.emplace_back(frame, v.substr(colon + 1));
         } else if (arg == "--unpaced") {
             a.run.unpaced = true;
+        } else if (arg == "--draw") {
+            a.run.drawEveryFrame = true;
         } else if (arg == "--seed") {
             if (!value(v)) break;
             char* end = nullptr;
@@ -107,6 +110,7 @@ RunArgs parseRunArgs(int argc, char** argv) {
         }
     }
     if (a.error.empty() && a.run.unpaced && !a.run.headless) a.error = "--unpaced needs --headless";
+    if (a.error.empty() && a.run.drawEveryFrame && !a.run.headless) a.error = "--draw needs --headless";
     return a;
 }
 

@@ -16,7 +16,7 @@ public:
     /// A new touch that starts at location (autoreleased); previous and start location equal location.
     static Touch* create(int id, Vec2 location);
 
-    /// The id given by the view (0 for the left mouse button, 1 for the second touch, fingers after).
+    /// The id given by the view (0 the left mouse button, 1 the second finger, 2 and 3 the keys' thumbs, real fingers from 4).
     int getId() const { return id_; }
     /// Where the touch is now.
     Vec2 getLocation() const { return location_; }

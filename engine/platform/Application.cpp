@@ -99,7 +99,7 @@ int Application::run(const RunOptions& options) {
                     logWarn("engine", "work off the frame thread is still running after 10 s; frames go on without it");
                 }
             }
-            runFrame(false);
+            runFrame(options.drawEveryFrame);
             if (!options.unpaced) {
                 due += step;
                 std::this_thread::sleep_until(due);

@@ -23,6 +23,8 @@ struct RunOptions {
     /// waits (a few seconds at most) while outsideWorkPending says work off the frame thread is unfinished,
     /// so a replay meets its downloads on the same frames on any machine.
     bool unpaced = false;
+    /// Headless only: every frame is drawn, as in a window, not only those that take a screenshot.
+    bool drawEveryFrame = false;
     /// Whether jobs off the frame thread (downloads, workers) are still running; null means none exist.
     std::function<bool()> outsideWorkPending;
 };

@@ -9,19 +9,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/DesktopTouches.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/controls/EditBox.h"
 
 namespace engine {
 namespace {
 
 GLContextAttrs g_attrs;
-
-// Mouse buttons stand in for fingers: left is touch 0, right (or left with Ctrl held) is touch 1,
-// so that two-thumb gestures can be made with a mouse. Real fingers start at 2.
-constexpr int kMouseTouchId = 0;
-constexpr int kSecondTouchId = 1;
-constexpr int kFirstFingerId = 2;
 
 KeyCode keyCodeOf(SDL_Keycode k) {
     switch (k) {
@@ -56,9 +52,8 @@ struct GLView::Impl {
     SDL_Surface* surface = nullptr;  // headless target
     bool videoInit = false;
     bool inBackground = false;
-    bool leftDown = false, secondDown = false;
-    int leftId = kMouseTouchId;
-    std::vector<SDL_FingerID> fingers;  // index + kFirstFingerId is the touch id
+    DesktopTouches pointerTouches;      // mouse buttons and gesture keys as thumbs
+    std::vector<SDL_FingerID> fingers;  // index + DesktopTouches::kFirstFingerId is the touch id
 };
 
 GLView::GLView() : impl_(std::make_unique<Impl>()) {}
@@ -191,6 +186,7 @@ void GLView::pollEvents() {
         impl_->inBackground = background;
         director->queueAppEvent(background ? AppEvent::EnterBackground : AppEvent::EnterForeground);
     };
+    DesktopTouches& touches = impl_->pointerTouches;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -201,47 +197,47 @@ void GLView::pollEvents() {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: updateViewport(); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_FOCUS_LOST: toBackground(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        touches.releaseKeys();  // their key-up goes to another window
+                        toBackground(true);
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_FOCUS_GAINED: toBackground(false); break;
                     default: break;
                 }
                 break;
-            case SDL_MOUSEBUTTONDOWN: {
-                const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
-                const Vec2 p = windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                if (e.button.button == SDL_BUTTON_LEFT && !impl_->leftDown) {
-                    impl_->leftDown = true;
-                    impl_->leftId = ctrl ? kSecondTouchId : kMouseTouchId;
-                    dispatcher->queueTouchEvent(TouchPhase::Began, impl_->leftId, p);
-                } else if (e.button.button == SDL_BUTTON_RIGHT && !impl_->secondDown) {
-                    impl_->secondDown = true;
-                    dispatcher->queueTouchEvent(TouchPhase::Began, kSecondTouchId, p);
-                }
-                break;
-            }
-            case SDL_MOUSEMOTION: {
-                const Vec2 p = windowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                if (impl_->leftDown) dispatcher->queueTouchEvent(TouchPhase::Moved, impl_->leftId, p);
-                if (impl_->secondDown) dispatcher->queueTouchEvent(TouchPhase::Moved, kSecondTouchId, p);
-                break;
-            }
+            case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 const Vec2 p = windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                if (e.button.button == SDL_BUTTON_LEFT && impl_->leftDown) {
-                    impl_->leftDown = false;
-                    dispatcher->queueTouchEvent(TouchPhase::Ended, impl_->leftId, p);
-                } else if (e.button.button == SDL_BUTTON_RIGHT && impl_->secondDown) {
-                    impl_->secondDown = false;
-                    dispatcher->queueTouchEvent(TouchPhase::Ended, kSecondTouchId, p);
+                DesktopTouches::Button button;
+                if (e.button.button == SDL_BUTTON_LEFT) button = DesktopTouches::Button::Left;
+                else if (e.button.button == SDL_BUTTON_MIDDLE) button = DesktopTouches::Button::Middle;
+                else if (e.button.button == SDL_BUTTON_RIGHT) button = DesktopTouches::Button::Right;
+                else break;
+                if (e.type == SDL_MOUSEBUTTONUP) {
+                    touches.buttonUp(button, p);
+                    break;
                 }
+                const SDL_Keymod mods = SDL_GetModState();
+                touches.buttonDown(button, p, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0);
                 break;
             }
+            case SDL_MOUSEMOTION:
+                touches.motion(windowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                const SDL_Keycode sym = e.key.keysym.sym;
+                if (e.type == SDL_KEYUP) {
+                    touches.keyUp(sym);
+                } else if (!ui::EditBox::getFocused()) {
+                    // A held key repeats; a gesture is made once a press.
+                    const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                    if (e.key.repeat || touches.keyDown(sym, shift, e.key.timestamp)) break;
+                }
                 KeyEvent key;
                 key.kind = e.type == SDL_KEYDOWN ? KeyEvent::Kind::Pressed : KeyEvent::Kind::Released;
-                key.key = keyCodeOf(e.key.keysym.sym);
+                key.key = keyCodeOf(sym);
                 dispatcher->queueKeyEvent(key);
                 break;
             }
@@ -270,7 +266,7 @@ void GLView::pollEvents() {
                     if (it == fingers.end()) it = fingers.insert(fingers.end(), e.tfinger.fingerId);
                     else *it = e.tfinger.fingerId;
                 }
-                const int id = kFirstFingerId + static_cast<int>(it - fingers.begin());
+                const int id = DesktopTouches::kFirstFingerId + static_cast<int>(it - fingers.begin());
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(impl_->window, &ww, &wh);
                 const Vec2 p = windowToDesign(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
@@ -284,6 +280,9 @@ void GLView::pollEvents() {
             default: break;
         }
     }
+    if (ui::EditBox::getFocused()) touches.releaseKeys();  // the keys type now
+    touches.expire(SDL_GetTicks());
+    for (const DesktopTouches::Change& c : touches.take()) dispatcher->queueTouchEvent(c.phase, c.id, c.location);
 }
 
 void GLView::beginFrame() {

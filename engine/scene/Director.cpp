@@ -9,6 +9,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Placement.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/StatsOverlay.h"
@@ -201,6 +202,7 @@ void Director::mainLoop(bool draw) {
     ++totalFrames_;
 
     applyNextScene();
+    placeRunningNodes();
 
     eventDispatcher_->dispatchQueuedTouches();
     std::vector<AppEvent> events;
@@ -212,6 +214,7 @@ void Director::mainLoop(bool draw) {
 
     actionManager_->update(kFrameDelta);
     scheduler_->update(kFrameDelta);
+    placeRunningNodes();
 
     AutoreleasePool::current().drain();
     if (draw) drawScene();

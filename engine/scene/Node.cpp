@@ -328,7 +328,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // Take the list first: exit handlers may add or remove children while we go.
-    Vector<Node> old = children_;
+    Vector<Node> old = getChildren();  // in sorted order, drawn or not
     for (Node* child : old)
         if (child->parent_ == this) removeChild(child, cleanup);
 }
@@ -371,7 +371,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     if (Director* d = director()) d->getEventDispatcher()->removeEventListenersForTarget(this);
-    Vector<Node> snapshot = children_;
+    Vector<Node> snapshot = getChildren();
     for (Node* child : snapshot) child->cleanup();
 }
 
@@ -451,7 +451,12 @@ void Node::unscheduleAllCallbacks() {
 // --- Drawing -------------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) {
-    if (!visible_) return;
+    if (!visible_) {
+        // A parent that moved while this node was hidden is no longer where the cached transform says:
+        // shown again (a slider's ball image swapped back after a drag), it must be placed anew.
+        if (parentDirty) worldDirty_ = true;
+        return;
+    }
     const bool dirty = parentDirty || transformDirty_ || worldDirty_;
     if (dirty) {
         worldTransform_ = parentTransform * getNodeToParentTransform();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/Placement.h"
 
 namespace engine::ui {
 namespace {
@@ -26,6 +27,20 @@ bool Layout::init() {
     if (!Widget::init()) return false;
     setAnchorPoint(Vec2::ZERO);
     return true;
+}
+
+Layout::~Layout() { stopPlacing(this); }
+
+void Layout::onEnter() {
+    // Registered before the children enter, so that this node is placed before any placing node inside it.
+    startPlacing(this, [](Node* self) { static_cast<Layout*>(self)->forceDoLayout(); });
+    Widget::onEnter();
+    forceDoLayout();  // a layout added by a touch is in place for the touches after it
+}
+
+void Layout::onExit() {
+    stopPlacing(this);
+    Widget::onExit();
 }
 
 void Layout::setLayoutType(Type type) { type_ = type; }
@@ -72,8 +87,12 @@ void Layout::layoutRow() {
 }
 
 void Layout::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) {
-    if (!isVisible()) return;
-    forceDoLayout();
+    if (!isVisible()) {
+        Widget::visit(renderer, parentTransform, parentDirty);  // hidden: only remembers a moved parent
+        return;
+    }
+    // A running layout was placed in the frame; one drawn outside the scene (into a texture) is placed here.
+    if (!isRunning()) forceDoLayout();
     if (!clipping_) {
         Widget::visit(renderer, parentTransform, parentDirty);
         return;

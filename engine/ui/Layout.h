@@ -2,8 +2,9 @@
 // A container widget: optional solid background, optional clipping to its content rectangle, and
 // linear placement of its children in a row (HBox) or a column (VBox).
 //
-// Linear placement, done before each draw and on forceDoLayout: a column stacks children from the
-// top down, a row from the left; each child's margins (from its LinearLayoutParameter; none for
+// Linear placement, done every frame while the layout runs (drawn or not; and when it is drawn outside
+// the running scene) and on forceDoLayout: a column stacks children from the top down, a row from the
+// left; each child's margins (from its LinearLayoutParameter; none for
 // plain nodes) keep space around it, and its gravity places it across the line (a column: left,
 // right or centred; a row: top, bottom or centred; NONE is left or top). Children keep their own
 // anchors and sizes; only positions change.
@@ -27,7 +28,7 @@ public:
 
     virtual void setLayoutType(Type type);
     virtual Type getLayoutType() const { return type_; }
-    /// Places the children now (normally done before drawing).
+    /// Places the children now (otherwise done every frame while running).
     void forceDoLayout();
 
     /// Clips the children to the content rectangle, for drawing and for their hit tests.
@@ -41,11 +42,15 @@ public:
     void setBackGroundColorOpacity(uint8_t opacity) { backgroundOpacity_ = opacity; }
     uint8_t getBackGroundColorOpacity() const { return backgroundOpacity_; }
 
+    /// Entering, the layout is placed at once and then every frame until it exits.
+    void onEnter() override;
+    void onExit() override;
     void visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) override;
     void draw(Renderer& renderer, const Mat4& transform) override;
 
     /// Prefer create().
     Layout() = default;
+    ~Layout() override;
 
 protected:
     bool clipsChildren() const override { return clipping_; }

@@ -414,6 +414,32 @@ TEST_F(ActionsTest, FollowCentresTheFollowedNodeWithinBounds) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);  // the followed node left the scene
 }
 
+TEST_F(ActionsTest, FollowKeepsTheFollowedNodeInTheMiddleThroughTheTargetsZoom) {
+    // A battle's camera: the scene zooms about its middle while following a hero two levels down.
+    const Size screen = director->getVisibleSize();
+    const Vec2 middle(screen.width / 2, screen.height / 2);
+    Scene* camera = Scene::create();  // ignores its anchor for position, anchor in the middle
+    camera->setContentSize(screen);
+    scene->addChild(camera);
+    Node* layer = Node::create();
+    layer->setPosition(15, -10);
+    camera->addChild(layer);
+    Node* hero = Node::create();
+    layer->addChild(hero);
+    camera->runAction(Follow::create(hero));
+    struct Case {
+        float scale;
+        Vec2 hero;
+    };
+    for (const Case& c : {Case{1.0f, {200, 150}}, Case{2.8f, {200, 150}}, Case{2.8f, {900, 500}}, Case{0.5f, {40, 600}}}) {
+        camera->setScale(c.scale);
+        hero->setPosition(c.hero);
+        frames(1);
+        const Vec2 seen = hero->convertToWorldSpace(Vec2::ZERO);
+        EXPECT_TRUE(seen.fuzzyEquals(middle, 1e-2f)) << "scale " << c.scale << ": the hero at " << seen.x << ", " << seen.y;
+    }
+}
+
 // --- Easing --------------------------------------------------------------------------
 
 TEST(Tween, CurvesAtKnownPoints) {

@@ -323,7 +323,7 @@ TEST_F(SceneTest, CascadedOpacityAndColourMultiplyDown) {
     EXPECT_EQ(free->getDisplayedOpacity(), 255);
 }
 
-TEST_F(SceneTest, ParallaxChildMovesByItsRatio) {
+TEST_F(SceneTest, ParallaxChildMovesByItsRatioInFramesThatAreNotDrawn) {
     ParallaxNode* p = ParallaxNode::create();
     Node* far = Node::create();
     p->addChild(far, 0, Vec2(0.5f, 0), Vec2(10, 20));
@@ -332,8 +332,11 @@ TEST_F(SceneTest, ParallaxChildMovesByItsRatio) {
     Scene* scene = Scene::create();
     scene->addChild(p);
     h.run(scene);
-    h.draw();  // children are placed when the node is visited
     EXPECT_EQ(far->getPosition(), Vec2(10 + 100 * 0.5f - 100, 20 + 40 * 0 - 40));
+    // Moved by an action, the child is in its place at the end of the frame, before anything is drawn.
+    p->runAction(MoveTo::create(0, Vec2(300, 0)));
+    h.step();
+    EXPECT_EQ(far->getPosition(), Vec2(10 + 300 * 0.5f - 300, 20));
 }
 
 TEST_F(SceneTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {

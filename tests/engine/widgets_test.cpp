@@ -344,6 +344,41 @@ TEST_F(WidgetsTest, SliderReportsPercentsWhileDragged) {
     EXPECT_EQ(s->getPercent(), 0);
 }
 
+TEST_F(WidgetsTest, TheSliderBallIsDrawnWhereADrawnDragOrATapLeavesIt) {
+    // The sound page's use: nine-sliced bars and a ball whose pressed image is shown while it is held, in a
+    // window; every frame is drawn, as in a window. A tall ball stands out above a thin bar.
+    addImage("knob", 20, 40, true);
+    Slider* s = Slider::create();
+    s->loadBarTexture("bar", Widget::TextureResType::PLIST);
+    s->loadSlidBallTextures("knob", "knob", "", Widget::TextureResType::PLIST);
+    s->loadProgressBarTexture("bar", Widget::TextureResType::PLIST);
+    s->setScale9Enabled(true);
+    s->setContentSize(Size(400, 10));
+    s->setPercent(50);
+    s->setPosition(568, 300);  // the bar spans x 368..768
+    Layer* window = Layer::create();
+    window->addChild(s);
+    scene_->addChild(window);
+    harness_->step(1, true);
+    auto ballAt = [&](float x) { return harness_->pixel(x, 315).r == 255 && harness_->pixel(x - 40, 315).r == 0; };
+    ASSERT_TRUE(ballAt(568));
+    auto touch = [&](TouchPhase phase, float x) {
+        harness_->queueTouch(static_cast<int>(phase), 0, Vec2(x, 300));
+        harness_->step(1, true);
+    };
+    touch(TouchPhase::Began, 568);
+    for (float x : {600.f, 630.f, 668.f}) touch(TouchPhase::Moved, x);
+    EXPECT_TRUE(ballAt(668)) << "held";
+    touch(TouchPhase::Ended, 668);
+    EXPECT_EQ(s->getPercent(), 75);
+    EXPECT_TRUE(ballAt(668)) << "released";
+    EXPECT_EQ(harness_->pixel(568, 315).r, 0) << "nothing left where the page opened";
+    touch(TouchPhase::Began, 418);  // a tap on the track
+    touch(TouchPhase::Ended, 418);
+    EXPECT_EQ(s->getPercent(), 13);
+    EXPECT_TRUE(ballAt(420));
+}
+
 TEST_F(WidgetsTest, CheckBoxTogglesOnReleaseAndReports) {
     CheckBox* c = CheckBox::create("box", "", "cross", "", "", Widget::TextureResType::PLIST);
     c->setPosition(300, 300);
@@ -398,6 +433,30 @@ TEST_F(WidgetsTest, BoxesPlaceChildrenWithMarginsAndGravity) {
     column->forceDoLayout();
     EXPECT_EQ(d->getPosition(), Vec2(150, 250));
     EXPECT_EQ(e->getPosition(), Vec2(79, 202));  // below d's bottom margin, centred plus its left margin
+}
+
+TEST_F(WidgetsTest, ALayoutMadeDuringAFrameIsTappableInTheNextWhetherOrNotItWasDrawn) {
+    // A chooser made by an update, as the game makes its lists; no frame is drawn at all.
+    VBox* column = nullptr;
+    scene_->scheduleOnce(
+        [&](float) {
+            column = VBox::create(Size(200, 300));
+            column->setPosition(400, 100);
+            addButton(column, Vec2::ZERO);
+            addButton(column, Vec2::ZERO)->setTag(2);
+            scene_->addChild(column);
+        },
+        0, "make");
+    harness_->step();
+    ASSERT_NE(column, nullptr);
+    // Stacked from the top: the second 100 x 40 button is centred 60 points below the column's top.
+    EXPECT_EQ(column->getChildByTag(2)->getPosition(), Vec2(50, 240));
+    harness_->tap(Vec2(450, 340));
+    EXPECT_EQ(takeLog(), "began ended click");
+    // A child added between frames is in place before the next frame's touches.
+    Button* third = addButton(column, Vec2::ZERO);
+    harness_->step();
+    EXPECT_EQ(third->getPosition(), Vec2(50, 200));
 }
 
 // --- Menu ------------------------------------------------------------------------------

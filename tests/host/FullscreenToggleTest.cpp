@@ -7,10 +7,10 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 
 #include "engine/base/RefPtr.h"
 #include "engine/platform/GLView.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -36,13 +36,8 @@ bool push(SDL_Event e) {
 class FullscreenToggleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The window code asks for a display before it opens one; the dummy driver needs none.
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("DISPLAY", ":dummy", 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(0), 0);
-        view = engine::GLView::createWithWindow("fullscreen test", 1136, 640);
+        view = hosttest::openDummyWindow("fullscreen test");
         ASSERT_NE(view.get(), nullptr);
-        view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::ShowAll);
     }
     void TearDown() override {
         view.reset();

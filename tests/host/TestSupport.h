@@ -1,11 +1,17 @@
 #pragma once
-// Shared helpers of the host tests: a scratch folder per test and waiting on a future with a bound.
+// Shared helpers of the host tests: a scratch folder per test, waiting on a future with a bound, and a
+// window of SDL's dummy video driver.
 
+#include "engine/base/RefPtr.h"
+#include "engine/platform/GLView.h"
 #include "host/cloud/Future.h"
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +20,19 @@
 #include <unistd.h>
 
 namespace hosttest {
+
+/// Starts SDL on its dummy video driver and opens a 1136 x 640 window showing the design area 1:1; null
+/// (with a test failure) when SDL or the window cannot start. The caller ends with SDL_Quit.
+inline engine::RefPtr<engine::GLView> openDummyWindow(const char* title) {
+    // The window code asks for a display before it opens one; the dummy driver needs none.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("DISPLAY", ":dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EXPECT_EQ(SDL_Init(0), 0);
+    engine::RefPtr<engine::GLView> view(engine::GLView::createWithWindow(title, 1136, 640));
+    EXPECT_NE(view.get(), nullptr);
+    if (view) view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::ShowAll);
+    return view;
+}
 
 /// A fresh folder under the temp directory, removed at the end of the test.
 class ScratchFolder {

@@ -43,7 +43,14 @@ Follow::~Follow() {
 
 void Follow::step(float dt) {
     if (!target_) return;
-    Vec2 wanted = center_ - followed_->getPosition();
+    // Where the followed node lands in the target's parent, less the target's own position: the target's
+    // scale (a zoom), rotation and anchor move the followed node as much as its own position does.
+    Vec2 inTarget = followed_->getPosition();
+    const Node* n = followed_->getParent();
+    for (; n && n != target_; n = n->getParent()) inTarget = n->getNodeToParentTransform().transformPoint(inTarget);
+    const Vec2 shift = n == target_ ? target_->getNodeToParentTransform().transformPoint(inTarget) - target_->getPosition()
+                                    : followed_->getPosition();  // not inside the target: positions as they stand
+    Vec2 wanted = center_ - shift;
     if (boundarySet_) wanted = Vec2(std::clamp(wanted.x, minX_, maxX_), std::clamp(wanted.y, minY_, maxY_));
     target_->setPosition(wanted);
 }

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-/// Keeps the followed node at the screen's centre (plus an offset) by moving the target; with
+/// Keeps the followed node at the screen's centre (plus an offset) by moving the target, through the
+/// target's scale, rotation and anchor when the followed node lies inside the target; with
 /// bounds (a world rectangle, not empty) the target never scrolls past them. Runs until stopped
 /// or until the followed node leaves the running scene.
 class Follow : public Action {

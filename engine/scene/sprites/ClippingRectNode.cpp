@@ -17,7 +17,10 @@ ClippingRectNode* ClippingRectNode::create(const Rect& region) {
 bool ClippingRectNode::init() { return Node::init(); }
 
 void ClippingRectNode::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) {
-    if (!isVisible()) return;
+    if (!isVisible()) {
+        Node::visit(renderer, parentTransform, parentDirty);  // hidden: only remembers a moved parent
+        return;
+    }
     if (!enabled_) {
         Node::visit(renderer, parentTransform, parentDirty);
         return;

@@ -1,5 +1,6 @@
 #pragma once
-// A node whose children move at their own ratio of the node's movement (scrolling backgrounds).
+// A node whose children move at their own ratio of the node's movement (scrolling backgrounds). The
+// children are placed every frame while the node runs (and when it is drawn outside the running scene).
 
 #include <vector>
 
@@ -17,7 +18,16 @@ public:
     /// Adds child with its scroll ratio and offset.
     void addChild(Node* child, int z, const Vec2& ratio, const Vec2& offset);
     void removeChild(Node* child, bool cleanup = true);
+    /// Moves the children to their places for the node's position now.
+    void placeChildren();
+    /// Entering, the children are placed at once and then every frame until the node exits.
+    void onEnter() override;
+    void onExit() override;
     void visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) override;
+
+    /// Prefer create().
+    ParallaxNode() = default;
+    ~ParallaxNode() override;
 
 private:
     struct Entry {

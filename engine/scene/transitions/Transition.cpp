@@ -104,7 +104,10 @@ void TransitionScene::cleanup() {
 }
 
 void TransitionScene::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) {
-    if (!isVisible()) return;
+    if (!isVisible()) {
+        Node::visit(renderer, parentTransform, parentDirty);  // hidden: only remembers a moved parent
+        return;
+    }
     if (finished_) {
         // Handed over: the in-scene alone until the director switches to it.
         if (in_) in_->visit(renderer, Mat4::IDENTITY, false);

@@ -9,6 +9,7 @@
 
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/DesktopTouches.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/sprites/SpriteFrame.h"
@@ -136,6 +137,17 @@ protected:
         return info;
     }
     static uint64_t now() { return engine::Clock::nowMs(); }
+    /// The touches that the desktop's mouse and keys left down, as the battle scene keeps them, each begun
+    /// `age` ms ago.
+    static std::map<int, zr::STouchInfo> desktopTouches(engine::DesktopTouches& desktop, uint64_t age = 0) {
+        std::map<int, zr::STouchInfo> down;
+        for (const engine::DesktopTouches::Change& c : desktop.take()) {
+            if (c.phase == engine::TouchPhase::Began) down[c.id] = touchAt(c.id, c.location, c.location, now() - age);
+            else if (c.phase == engine::TouchPhase::Moved) down[c.id].location = c.location;
+            else down.erase(c.id);
+        }
+        return down;
+    }
 
     engine::Layer* root = nullptr;
 };

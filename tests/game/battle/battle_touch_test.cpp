@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "game/actors/patterns/FixSkill.h"
@@ -105,6 +106,43 @@ TEST_F(BattleTouch, ADoubleFlickStartsNoSingleAction) {
                     {2, touchAt(2, {800, 300}, Vec2(800, 300) + c.right, t)}});
         EXPECT_EQ(hero->getState(), EHeroState::Stand) << c.left.x << "," << c.left.y;
         EXPECT_TRUE(mng->heroSkillList.empty()) << "a flick is no shot";
+    }
+}
+
+TEST_F(BattleTouch, TheDesktopsKeysAndMouseMakeTheThumbsGestures) {
+    using Button = engine::DesktopTouches::Button;
+    struct Case {
+        const char* what;
+        std::function<void(engine::DesktopTouches&)> make;
+        uint64_t age;
+        EHeroState after;
+        size_t skills;
+        bool pull;
+    } const cases[] = {
+        {"W: jump", [](auto& d) { d.keyDown('w', false, 0); }, 0, EHeroState::JumpStand, 0, false},
+        {"D: dash, with its strike", [](auto& d) { d.keyDown('d', false, 0); }, 0, EHeroState::Dash, 1, false},
+        {"A: guard", [](auto& d) { d.keyDown('a', false, 0); }, 0, EHeroState::Guard, 0, false},
+        {"G held: gold pull", [](auto& d) { d.keyDown('g', false, 0); }, 400, EHeroState::Stand, 0, true},
+        {"Space: shot", [](auto& d) { d.keyDown(' ', false, 0); }, 0, EHeroState::Stand, 1, false},
+        {"Shift+W: no single action", [](auto& d) { d.keyDown('w', true, 0); }, 0, EHeroState::Stand, 0, false},
+        {"a mouse flick up", [](auto& d) {
+             d.buttonDown(Button::Left, {200, 300}, false, false);
+             d.motion({200, 420});
+         }, 0, EHeroState::JumpStand, 0, false},
+        {"the mirrored pair flicked apart: no single action", [](auto& d) {
+             d.buttonDown(Button::Middle, {400, 300}, false, false);
+             d.motion({280, 300});
+         }, 0, EHeroState::Stand, 0, false},
+    };
+    for (const Case& c : cases) {
+        MngGame::destroyIns();
+        MngGame* mng = start();
+        engine::DesktopTouches desktop;
+        c.make(desktop);
+        mng->touch(desktopTouches(desktop, c.age));
+        EXPECT_EQ(hero->getState(), c.after) << c.what;
+        EXPECT_EQ(mng->heroSkillList.size(), c.skills) << c.what;
+        EXPECT_EQ(mng->goldPull != Vec2(0, 0), c.pull) << c.what;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "engine/files/FileUtils.h"
@@ -125,12 +126,22 @@ TEST_F(BattleSpecial, AFiredAttackActsZoomsAndReturnsTheHero) {
 
     float widest = 1.0f;
     bool acted = false;
+    int zoomedFrames = 0;
     for (int i = 0; i < 180 && !(acted && widest > 1.0f && root->getScale() == 1.0f); ++i) {
+        const float before = root->getScale();
         harness->step(1);
         mng->updateSp();
         acted = acted || en(mng)->getGauge() != 50;
         widest = std::max(widest, root->getScale());
+        if (before == 2.8f && root->getScale() == 2.8f) {
+            // The zoom keeps the (hidden) hero, where the performer stands, in the middle of the screen.
+            ++zoomedFrames;
+            const Vec2 seen = hero->getParent()->convertToWorldSpace(hero->getPosition());
+            EXPECT_NEAR(seen.x, 568, 0.5f);
+            EXPECT_NEAR(seen.y, 320, 0.5f);
+        }
     }
+    EXPECT_GT(zoomedFrames, 30);
     EXPECT_EQ(en(mng)->getGauge(), 90u) << "the entry's en";
     EXPECT_FLOAT_EQ(widest, 2.8f);
     harness->step(15);
@@ -140,6 +151,35 @@ TEST_F(BattleSpecial, AFiredAttackActsZoomsAndReturnsTheHero) {
     EXPECT_TRUE(hero->isVisible());
     EXPECT_EQ(hero->getState(), EHeroState::Stand);
     EXPECT_FALSE(hero->getNormalShot());
+}
+
+TEST_F(BattleSpecial, TheDesktopsDoubleFlicksFireTheAttacks) {
+    using Button = engine::DesktopTouches::Button;
+    struct Case {
+        const char* what;
+        std::function<void(engine::DesktopTouches&)> make;
+    } const cases[] = {
+        {"Shift+W", [](auto& d) { d.keyDown('w', true, 0); }},
+        {"Shift+S", [](auto& d) { d.keyDown('s', true, 0); }},
+        {"the middle button dragged up", [](auto& d) {
+             d.buttonDown(Button::Middle, {300, 300}, false, false);
+             d.motion({300, 420});
+         }},
+        {"Shift and the left button dragged down", [](auto& d) {
+             d.buttonDown(Button::Left, {800, 400}, true, false);
+             d.motion({800, 280});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zr::MngGame::destroyIns();
+        MngGame* mng = start();
+        engine::DesktopTouches desktop;
+        c.make(desktop);
+        mng->touch(desktopTouches(desktop));
+        EXPECT_NE(mng->layerChild(1, MngGame::kTagSpPerformer), nullptr);
+        EXPECT_EQ(mng->getHero()->getState(), EHeroState::Acting);
+    }
 }
 
 TEST_F(BattleSpecial, ANegativeEnLowersTheGaugeToNoLessThanZero) {
