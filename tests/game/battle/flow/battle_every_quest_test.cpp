@@ -6,12 +6,14 @@
 // screen; and, in a run of its own, the planet lost through the destruction screen and the game-over banner.
 // A line logged about missing content fails the quest, and so does a battle with nothing to fight or one that
 // cannot be won by its own rule: every counted enemy beaten clears a kill quest, the time running out a time
-// quest. Each run fires every attack pattern its enemies and its weapon carry; together the runs meet all.
+// quest. Each run fires every attack pattern its enemies and its weapon carry; together the runs meet all. A
+// first win, in a run of its own, brings the bosses by their own rules and plays the story to its end scene.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -41,6 +43,7 @@
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
+#include "game/events/LayerEvent.h"
 #include "game/scenes/result/SceneResult.h"
 #include "game/scenes/tutorial/SceneTuto.h"
 #include "tests/game/battle/flow/BattleReplaySupport.h"
@@ -98,6 +101,10 @@ std::set<uint32_t> weaponPatterns(uint32_t weapon) {
     return out;
 }
 
+/// A loading layer is waited for until it reports: its transfers run off the frame thread, so no count of
+/// frames bounds them (the test's own time limit does).
+constexpr int kUntilDone = 1'000'000;
+
 /// Words of the log lines that tell of content the run asked for and did not have.
 constexpr const char* kMissingWords[] = {
     "not found",      "no sprite frame", "cannot find",       "can't find",    "no body",         "missing",
@@ -154,12 +161,13 @@ protected:
     }
     void tapButton(engine::Node* button) { replaytest::tapButton(*harness, button); }
 
-    /// The quest of c brought to play from an empty data folder, as a returning player starts it from the map:
+    /// The quest of c brought to play from an empty data folder, as a returning player starts it from the map
+    /// (one who has not won it yet with firstTime, whom its story scenes play for):
     /// the base package, the planet's and the battle's downloads, a first-time page and an opening story
     /// scene read through. battle is the scene layer that runs it.
-    void startQuest(const QuestCase& c, zr::SceneGame*& battle) {
+    void startQuest(const QuestCase& c, zr::SceneGame*& battle, bool firstTime = false) {
         // As on the title: the base package arrives before the save data is read, which reads records.
-        ASSERT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
+        ASSERT_EQ(run(zr::ELayerLoadingPackage, nullptr, kUntilDone), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
         zr::Playdata* playdata = zr::Playdata::getIns();
         // A returning player with the map's notices and the battle's explanations seen, and a bonus and a
         // support whistle in the bag.
@@ -169,10 +177,10 @@ protected:
         enter("planet downloads");
         zr::SVariables planet;
         planet.num2 = c.planet;
-        ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet), std::vector<int>{zr::ELayerLoadingResultDone}) << "the planet";
+        ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet, kUntilDone), std::vector<int>{zr::ELayerLoadingResultDone}) << "the planet";
         playdata->setQuestState(c.planet, zr::EQuestState::Enable);
         playdata->setQuestState(c.quest, zr::EQuestState::Enable);
-        playdata->setQuestClear(c.quest, 1);
+        if (!firstTime) playdata->setQuestClear(c.quest, 1);
         playdata->setQuestStamina(c.planet, 100);
         playdata->getPdata().skipEvent = true;
         playdata->getPdata().tools[1] = 1;
@@ -193,16 +201,19 @@ protected:
         const auto playing = [] {
             return MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Play;
         };
-        for (int taps = 0; taps < 240 && !playing(); ++taps) {
+        for (int taps = 0; taps < 1000 && !playing(); ++taps) {
             if (until(playing, 15)) break;
             if (auto* page = runningLayer<zr::SceneTuto>()) {
                 seconds(0.5f);
                 tapButton(engine::Harness::findByTag(page, zr::LayerYesNo::kTagYes));
-            } else if (MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Event) {
+            } else if (storyLayer() ||
+                       (MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Event)) {
                 harness->tap(Vec2(600, 300));
             }
         }
-        ASSERT_TRUE(playing()) << "quest " << c.quest << " comes to play; the scene is at " << battle->seq
+        const zr::LayerEvent* story = storyLayer();
+        ASSERT_TRUE(playing()) << "quest " << c.quest << " comes to play; the story at " << (story ? story->seq : -1)
+                               << "/" << (story ? story->step : -1) << "; the scene is at " << battle->seq
                                << ", the battle in state "
                                << (MngGame::existIns() ? static_cast<int>(MngGame::getIns()->getMngGameState()) : -1);
     }
@@ -213,12 +224,12 @@ protected:
         zr::SVariables won;
         won.num2 = 1;
         won.nums = {static_cast<int>(weapon)};
-        ASSERT_EQ(run(zr::ELayerLoadingReward, &won), std::vector<int>{zr::ELayerLoadingResultDone}) << weapon;
+        ASSERT_EQ(run(zr::ELayerLoadingReward, &won, kUntilDone), std::vector<int>{zr::ELayerLoadingResultDone}) << weapon;
         zr::Playdata::getIns()->getPdata().hero.weapon = weapon;
     }
 
-    /// Every shot pattern of the hero's weapon, one charge level after another, and every pattern of every
-    /// enemy record the quest sends, each fired by an enemy of that record that stands on the field for it.
+    /// Every shot pattern of the hero's weapon, one charge level after another, and every pattern and special
+    /// action of every enemy record the quest sends, each by an enemy of that record that stands on the field.
     void fireEveryPattern(MngGame* mng, const zr::SDataQuest& quest) {
         zr::Hero* hero = mng->getHero();
         ASSERT_NE(hero, nullptr);
@@ -241,8 +252,13 @@ protected:
         std::set<uint32_t> carried, met;
         for (const zr::SDataQuestEnemy& entry : quest.enemies) {
             const zr::SDataEnemy* found = zr::CmUtil::getIns()->getDataEnemy(entry.no);
-            if (!found || enemyPatterns(entry.no).empty()) continue;
+            if (!found) continue;
             const zr::SDataEnemy record = *found;
+            std::vector<zr::SDataEnemyAction> specials;
+            for (const auto* actions : {&record.actions, &record.boss.actions})
+                for (const zr::SDataEnemyAction& action : *actions)
+                    if (action.type == zr::EEnemyAction::Sp) specials.push_back(action);
+            if (enemyPatterns(entry.no).empty() && specials.empty()) continue;
             const std::set<uint32_t> patterns = enemyPatterns(entry.no);
             carried.insert(patterns.begin(), patterns.end());
             engine::RefPtr<zr::Enemy> enemy(mng->addGEnemy(-1, entry.no, entry.level, false, true, 0, false, nullptr));
@@ -267,18 +283,24 @@ protected:
                 if (until(fired, 180)) met.insert(attack.fixSkill);
                 seconds(1.5f);
             }
+            // Its special actions too, which bring what they summon and raise.
+            for (const zr::SDataEnemyAction& action : specials) {
+                mng->runSpAction(action.no, enemy.get(), mng->getHero(), action.value);
+                seconds(2.0f);
+            }
             enemy->setInvincible(false);
             enemy->forceDeath();
             seconds(1.0f);
         }
         EXPECT_EQ(met, carried) << "the attack patterns of quest " << quest.no << "'s enemies";
         seconds(2.0f);
-        if (mng->getHero()) mng->getHero()->setInvincible(false);
+        // The hero stays invincible from here on: the bosses at their posts strike as often as the machine
+        // is slow, and the run is about what they load, not whether the hero outlasts them.
         mng->setStamina(mng->gauge(MngGame::kTagStamina)->getGaugeMax());
     }
 
-    /// The battle played to its end by its own rule, every enemy that comes beaten at once and the hero and
-    /// planet kept whole: a kill quest clears once its counted enemies are down (its spawn ticks run sooner
+    /// The battle played to its end by its own rule, every enemy and boss that comes beaten at once and the
+    /// hero and planet kept whole: a kill quest clears once its counted enemies are down (its spawn ticks run sooner
     /// than their timer), a time quest when its time is up; either must have had something to fight.
     void winByTheRule(MngGame* mng, const zr::SDataQuest& quest) {
         // The boss entries must come by their own rule: a kill count that the quest's defeats can reach.
@@ -305,7 +327,6 @@ protected:
         }
         if (quest.mode == zr::EQuestMode::Survival) ADD_FAILURE() << "quest " << quest.no << " survives, never wins";
         const bool timed = quest.mode == zr::EQuestMode::Time;
-        const uint32_t full = mng->gauge(MngGame::kTagStamina)->getGaugeMax();
         int beaten = 0;
         const int rounds = timed ? static_cast<int>(quest.time) * 10 + 100 : 900;
         for (int round = 0; round < rounds && mng->getMngGameState() != EMngGameState::Clear; ++round) {
@@ -315,25 +336,56 @@ protected:
                 continue;
             }
             if (mng->getMngGameState() != EMngGameState::Play) break;
-            if (zr::Hero* hero = mng->getHero()) {
-                hero->setInvincible(true);
-                hero->setHP(hero->getStatusMax().hp);
-            }
-            mng->setStamina(full);
+            keepWhole(mng);
             if (!timed && round % 2 == 0) mng->addEnemy();
             for (auto* list : {&mng->enemyList, &mng->mobList})
-                for (zr::Enemy* e : *list)
-                    if (!dynamic_cast<zr::Boss*>(e) && !e->getDeathFlag() && e->getTag() != MngGame::kTagBonus) {
-                        e->forceDeath();
-                        ++beaten;
+                for (zr::Enemy* e : *list) {
+                    if (e->getDeathFlag() || e->getTag() == MngGame::kTagBonus) continue;
+                    // A boss that came by its rule falls once it has started at its post.
+                    if (auto* boss = dynamic_cast<zr::Boss*>(e)) {
+                        if (boss->getStart()) boss->forceDeath();
+                        continue;
                     }
+                    e->forceDeath();
+                    ++beaten;
+                }
             harness->step(6);
         }
         EXPECT_GT(beaten, 0) << "quest " << quest.no << "'s field has nothing to fight";
         EXPECT_EQ(mng->getMngGameState(), EMngGameState::Clear)
             << "quest " << quest.no << " is not won by its rule: " << zrutil::Util::getIns()->getMapSum(mng->enemyKillMap)
             << " of " << mng->enemies << " counted kills, " << beaten << " enemies beaten";
-        if (zr::Hero* hero = mng->getHero()) hero->setInvincible(false);
+    }
+
+    /// The story scene over the battle, while the battle scene runs; null otherwise.
+    static zr::LayerEvent* storyLayer() {
+        if (!runningLayer<zr::SceneGame>() || !MngGame::existIns()) return nullptr;
+        return dynamic_cast<zr::LayerEvent*>(MngGame::getIns()->layerChild(1, zr::LayerEvent::kTagLayer));
+    }
+
+    /// Touches, as a player reads on, until the result screen has come (at most taps of them); each frame
+    /// between them, watch looks on.
+    void toResult(int taps, const std::function<void()>& watch = nullptr) {
+        const auto arrived = [&watch] {
+            if (watch) watch();
+            return runningLayer<zr::SceneResult>() != nullptr;
+        };
+        for (int tap = 0; tap < taps && !runningLayer<zr::SceneResult>(); ++tap) {
+            harness->tap(Vec2(600, 300));
+            until(arrived, 14);
+        }
+        const zr::LayerEvent* story = storyLayer();
+        EXPECT_NE(runningLayer<zr::SceneResult>(), nullptr)
+            << "the result screen; the story at " << (story ? story->seq : -1) << "/" << (story ? story->step : -1);
+    }
+
+    /// The hero and the planet kept whole, so that what the run drives plays out whatever the field does.
+    void keepWhole(MngGame* mng) {
+        if (zr::Hero* hero = mng->getHero()) {
+            hero->setInvincible(true);
+            hero->setHP(hero->getStatusMax().hp);
+        }
+        mng->setStamina(mng->gauge(MngGame::kTagStamina)->getGaugeMax());
     }
 
     /// What the run does next, named in the lines it logs.
@@ -470,6 +522,7 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
         return n >= bosses.size();
     };
     for (int taps = 0; taps < 60 && !(started() && mng->getMngGameState() == EMngGameState::Play); ++taps) {
+        keepWhole(mng);
         if (mng->getMngGameState() == EMngGameState::Event) harness->tap(Vec2(600, 300));
         harness->step(15);
     }
@@ -527,6 +580,7 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
         } else if (state != EMngGameState::Play) {
             break;
         } else {
+            keepWhole(mng);
             const std::vector<zr::Boss*> alive = standing();
             quiet = alive.empty() ? quiet + 1 : 0;
             for (zr::Boss* boss : alive) {
@@ -554,12 +608,42 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
     EXPECT_TRUE(until([battle] { return battle->seq >= 10; }, 30))
         << "the clear; the battle in state " << static_cast<int>(mng->getMngGameState()) << ", scene at " << battle->seq;
     seconds(3.5f);
-    for (int taps = 0; taps < 60 && !runningLayer<zr::SceneResult>(); ++taps) {
-        harness->tap(Vec2(600, 300));
-        until([] { return runningLayer<zr::SceneResult>() != nullptr; }, 14);
-    }
-    EXPECT_NE(runningLayer<zr::SceneResult>(), nullptr) << "the result screen";
+    toResult(60);
     seconds(2);
+
+    size_t count = 0;
+    const std::string list = missing(count);
+    EXPECT_EQ(count, 0u) << "quest " << c.quest << " misses content:" << list;
+}
+
+TEST_P(EveryQuest, AFirstWinPlaysItsStoryToTheEnd) {
+    const QuestCase c = GetParam();
+    zr::SceneGame* battle = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startQuest(c, battle, true));
+    MngGame* mng = MngGame::getIns();
+    const zr::SDataQuest quest = *zr::CmUtil::getIns()->getDataQuest(c.quest);
+
+    enter("won by its own rule");
+    // The bosses come by their own rule this time, their scenes read through.
+    ASSERT_NO_FATAL_FAILURE(winByTheRule(mng, quest));
+    for (const zr::SDataQuestEnemy& entry : quest.enemies) {
+        if (entry.type == zr::EEnemyType::Last) {
+            EXPECT_TRUE(mng->lastBossDead) << "the last boss " << entry.no << " came and fell";
+        }
+    }
+
+    enter("end scene");
+    // The end scene after the clear, read through to the result screen; the second side quest's opens the shop.
+    EXPECT_TRUE(until([battle] { return battle->seq >= 10; }, 30)) << "the clear";
+    seconds(3.5f);
+    bool scene = false;
+    toResult(1500, [&scene] {
+        scene = scene || storyLayer() != nullptr;
+    });
+    EXPECT_EQ(scene, quest.event.end != 0) << "the end scene " << static_cast<int>(quest.event.end);
+    if (c.quest == 102) {
+        EXPECT_TRUE(zr::Playdata::getEventFlag(static_cast<zr::EEventFlag>(2))) << "the shop's flag";
+    }
 
     size_t count = 0;
     const std::string list = missing(count);
@@ -617,14 +701,14 @@ TEST_P(EveryQuest, LosesItsPlanetWithoutMissingContent) {
 class EveryQuestTogether : public EveryQuest {};
 
 TEST_F(EveryQuestTogether, MeetEveryAttackPattern) {
-    ASSERT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
+    ASSERT_EQ(run(zr::ELayerLoadingPackage, nullptr, kUntilDone), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
     zr::Playdata* playdata = zr::Playdata::getIns();
     const uint32_t own = playdata->getPdata().hero.weapon;
     std::set<uint32_t> enemy, hero;
     for (const QuestCase& c : kQuests) {
         zr::SVariables planet;
         planet.num2 = c.planet;
-        ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet), std::vector<int>{zr::ELayerLoadingResultDone}) << c.planet;
+        ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet, kUntilDone), std::vector<int>{zr::ELayerLoadingResultDone}) << c.planet;
         if (c.weapon != 0) {
             ASSERT_NO_FATAL_FAILURE(takeWeapon(c.weapon));
         } else {
@@ -632,7 +716,7 @@ TEST_F(EveryQuestTogether, MeetEveryAttackPattern) {
         }
         zr::SVariables battle;
         battle.num2 = c.quest;
-        ASSERT_EQ(run(zr::ELayerLoadingGameDL, &battle), std::vector<int>{zr::ELayerLoadingResultDone}) << c.quest;
+        ASSERT_EQ(run(zr::ELayerLoadingGameDL, &battle, kUntilDone), std::vector<int>{zr::ELayerLoadingResultDone}) << c.quest;
         const zr::SDataQuest* quest = zr::CmUtil::getIns()->getDataQuest(c.quest);
         ASSERT_NE(quest, nullptr) << "quest " << c.quest;
         for (const zr::SDataQuestEnemy& entry : quest->enemies) {
