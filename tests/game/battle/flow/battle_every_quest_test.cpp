@@ -736,6 +736,17 @@ TEST_F(EveryQuestTogether, MeetEveryAttackPattern) {
     EXPECT_EQ(count, 0u) << "the downloads miss content:" << list;
 }
 
+// A new player, whose first battle may destroy the first planet before any gold is won (a lost battle keeps
+// none), can always pay its revival: no other planet is open yet.
+TEST_F(EveryQuestTogether, ANewPlayerCanAlwaysReviveTheFirstPlanet) {
+    ASSERT_EQ(run(zr::ELayerLoadingPackage, nullptr, kUntilDone), std::vector<int>{zr::ELayerLoadingResultDone});
+    const zr::SDataQuest* first = zr::CmUtil::getIns()->getDataQuest(1);
+    ASSERT_NE(first, nullptr);
+    zr::Playdata* playdata = zr::Playdata::getIns();
+    EXPECT_TRUE(playdata->isGold(-static_cast<int32_t>(first->map.gold)))
+        << "the revival costs " << first->map.gold << " gold; a new player has " << playdata->getPdata().gold;
+}
+
 // Lines the game's own rules make on purpose.
 bool EveryQuest::allowed(const Line& line) {
     // The title plays its first sounds before the base package that holds them has arrived.
