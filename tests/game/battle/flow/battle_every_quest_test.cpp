@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -65,6 +66,11 @@ struct QuestCase {
     uint32_t planet;
     uint32_t weapon = 0;
 };
+
+/// A case as test listings name it.
+void PrintTo(const QuestCase& c, std::ostream* os) {
+    *os << "quest " << c.quest << " on planet " << c.planet << (c.weapon ? " with weapon " + std::to_string(c.weapon) : "");
+}
 
 // The shop's weapons go along in turn, so that their shot patterns are fired too.
 constexpr QuestCase kQuests[] = {{1, 1},     {2, 2},     {3, 3, 3},  {4, 4, 4},  {5, 5, 5},
