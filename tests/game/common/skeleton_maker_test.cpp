@@ -36,6 +36,9 @@ TEST_F(SkeletonMakerTest, TheSampleBodiesLoadWithEveryMotionOfTheirKind) {
         {"option", {"idle", "walk", "jump", "attack", "acting_shot", "acting_launch", "acting_call"}},
         {"performer", {"idle", "attack_1", "attack_2", "attack_3", "attack_4", "attack_5", "attack_6", "attack_7",
                        "attack_8"}},
+        {"lead", {"acting_shot", "acting_launch", "acting_call", "fight", "backstep", "dash", "down"}},
+        {"crawler", {"attack", "guard", "bodyblow", "floating", "down", "knockback"}},
+        {"sentinel", {"attack", "guard", "bodyblow", "floating", "down", "knockback"}},
     };
     const std::filesystem::path dir = std::filesystem::path(root) / "stamped";
     std::filesystem::create_directories(dir);
@@ -46,7 +49,7 @@ TEST_F(SkeletonMakerTest, TheSampleBodiesLoadWithEveryMotionOfTheirKind) {
         const skelmaker::Kind* kind = list.findKind(body.kind);
         ASSERT_NE(kind, nullptr);
         std::ofstream(dir / (body.file + ".json")) << skelmaker::makeJson(body, *kind);
-        std::ofstream(dir / (body.file + ".atlas")) << skelmaker::makeAtlas(body);
+        std::ofstream(dir / (body.file + ".atlas")) << skelmaker::makeAtlas(body, *kind);
         engine::SkeletonNode* node = engine::SkeletonNode::createWithJsonFile(body.file + ".json", body.file + ".atlas", 1.0f);
         ASSERT_NE(node, nullptr) << body.file;
         for (const skelmaker::Motion& m : kind->motions) {
