@@ -88,6 +88,12 @@ bool applyKey(FrameSpec& f, const std::string& key, const std::string& value, st
         target = static_cast<int>(v);
         return true;
     };
+    auto flag = [&](bool& target) {
+        int on = 0;
+        if (!number(on, 0, 1)) return false;
+        target = on == 1;
+        return true;
+    };
     if (key == "fill") return color(f.fill);
     if (key == "fill2") return color(f.fill2);
     if (key == "border") return color(f.border);
@@ -100,22 +106,12 @@ bool applyKey(FrameSpec& f, const std::string& key, const std::string& value, st
     if (key == "seed") return number(f.seed, 0, 1000000);
     if (key == "rotate") return number(f.rotate, -360, 360);
     if (key == "tint") return color(f.tint);
-    if (key == "mirror") {
-        int mirrored = 0;
-        if (!number(mirrored, 0, 1)) return false;
-        f.mirrored = mirrored == 1;
-        return true;
-    }
+    if (key == "mirror") return flag(f.mirrored);
     if (key == "use") {
         f.use = value;
         return true;
     }
-    if (key == "caption_mirror") {
-        int mirrored = 0;
-        if (!number(mirrored, 0, 1)) return false;
-        f.captionMirrored = mirrored == 1;
-        return true;
-    }
+    if (key == "caption_mirror") return flag(f.captionMirrored);
     if (key == "caption") {
         f.caption = value;
         return true;

@@ -168,6 +168,19 @@ Act actOf(const std::string& name) {
     return Act::Idle;
 }
 
+// A beast or a flyer acts out every strike, shot and acting with one lunge.
+Act strikeOf(Act a) {
+    switch (a) {
+        case Act::Chop:
+        case Act::Thrust:
+        case Act::Shoot:
+        case Act::Launch:
+        case Act::Call:
+        case Act::Charge: return Act::Swing;
+        default: return a;
+    }
+}
+
 // Every slot flashes red when struck and darkens when down, from its own tint.
 void flash(Keys& m, const Figure& f) {
     for (const FigureSlot& s : f.slots) {
@@ -298,8 +311,8 @@ void humanoid(Figure& f, const Body& b, const Kind& kind) {
                {"arm_f", "body", torsoW * 0.12f, shoulder},
                {"shield", "arm_b", 0, -armLen * 0.85f},
                {"weapon", "arm_f", 0, -armLen * 0.85f},
-               {"leg_b", "hip", -legW * 0.45f, 2},
-               {"leg_f", "hip", legW * 0.45f, 2}};
+               {"leg_b", "hip", -legW * 0.45f, 0},
+               {"leg_f", "hip", legW * 0.45f, 0}};
     f.slots = {{"arm_b", "arm_b", "arm", tint(0.7f)}, {"leg_b", "leg_b", "leg", tint(0.7f)}, {"body", "body", "body"},
                {"leg_f", "leg_f", "leg"},               {"head", "head", "head"}};
     if (!person) f.slots.push_back({"horns", "head", "horns"});
@@ -310,8 +323,9 @@ void humanoid(Figure& f, const Body& b, const Kind& kind) {
                      {"head", "head", headW, headH, 0, headH / 2.0f - 2, 0},
                      {"arm_b", "arm", armW, armLen, 0, -armLen / 2.0f + armW / 2.0f, 0},
                      {"arm_f", "arm", armW, armLen, 0, -armLen / 2.0f + armW / 2.0f, 0},
-                     {"leg_b", "leg", legW + 4, legLen, 2, -legLen / 2.0f + 2, 0},
-                     {"leg_f", "leg", legW + 4, legLen, 2, -legLen / 2.0f + 2, 0}};
+                     // The soles stand on the root's line, where the game puts the ground.
+                     {"leg_b", "leg", legW + 4, legLen, 2, -legLen / 2.0f, 0},
+                     {"leg_f", "leg", legW + 4, legLen, 2, -legLen / 2.0f, 0}};
     if (!person) f.attachments.push_back({"horns", "horns", headW, horns.height, 0, float(headH) + horns.height / 2.0f - 6, 0});
 
     const float lying = torsoW / 2.0f - legLen;
@@ -434,14 +448,15 @@ void beast(Figure& f, const Body& b, const Kind& kind) {
                {"tail", "body", -bodyW * 0.45f, bodyH * 0.15f},
                {"leg_bb", "body", -bodyW * 0.3f, -bodyH * 0.2f},
                {"leg_fb", "body", bodyW * 0.2f, -bodyH * 0.2f},
-               {"leg_bf", "body", -bodyW * 0.22f, -bodyH * 0.22f},
-               {"leg_ff", "body", bodyW * 0.28f, -bodyH * 0.22f},
+               {"leg_bf", "body", -bodyW * 0.22f, -bodyH * 0.2f},
+               {"leg_ff", "body", bodyW * 0.28f, -bodyH * 0.2f},
                {"weapon", "head", headS * 0.2f, headS * 0.45f},
                {"shield", "body", -bodyW * 0.05f, bodyH * 0.35f}};
     f.slots = {{"tail", "tail", "tail"},     {"leg_bb", "leg_bb", "leg", tint(0.7f)}, {"leg_fb", "leg_fb", "leg", tint(0.7f)},
                {"l_weapon", "weapon", firstWeapon(b)}, {"body", "body", "body"},     {"r_shield", "shield", firstArmor(b)},
                {"leg_bf", "leg_bf", "leg"},   {"leg_ff", "leg_ff", "leg"},            {"head", "head", "head"}};
-    const float legY = -leg.height / 2.0f + bodyH * 0.2f;
+    // The feet stand on the root's line, where the game puts the ground.
+    const float legY = leg.height / 2.0f - (hipY - bodyH * 0.2f);
     f.attachments = {{"body", "body", bodyW, bodyH, 0, 0, 0},
                      {"head", "head", head.width, headS, headS * 0.25f, 0, 0},
                      {"tail", "tail", tail.width, tail.height, -tail.height * 0.35f, tail.height * 0.3f, 50},
@@ -451,7 +466,7 @@ void beast(Figure& f, const Body& b, const Kind& kind) {
                      {"leg_ff", "leg", leg.width, leg.height, 1, legY, 0}};
     for (const skelmaker::Motion& km : kind.motions) {
         Keys m(km.seconds);
-        const Act act = actOf(km.name);
+        const Act act = strikeOf(actOf(km.name));
         auto gallop = [&](float a) {
             m.rotate("leg_ff", {{0, a}, {0.5f, -a}, {1, a}}).rotate("leg_bb", {{0, a}, {0.5f, -a}, {1, a}});
             m.rotate("leg_fb", {{0, -a}, {0.5f, a}, {1, -a}}).rotate("leg_bf", {{0, -a}, {0.5f, a}, {1, -a}});
@@ -480,13 +495,7 @@ void beast(Figure& f, const Body& b, const Kind& kind) {
                 m.rotate("leg_bf", {{0, 0}, {0.3f, -50}, {1, -40}}).rotate("leg_bb", {{0, 0}, {0.3f, -45}, {1, -35}});
                 m.rotate("body", {{0, 0}, {0.3f, 10}, {1, 4}});
                 break;
-            case Act::Swing:
-            case Act::Chop:
-            case Act::Thrust:
-            case Act::Shoot:
-            case Act::Launch:
-            case Act::Call:
-            case Act::Charge:
+            case Act::Swing:  // every strike, shot and acting (strikeOf)
                 // A lunge and a bite.
                 m.move("hip", {{0, 0, 0}, {0.3f, -6, -2}, {0.55f, W * 0.14f, 2}, {1, 0, 0}});
                 m.rotate("head", {{0, 0}, {0.3f, 18}, {0.55f, -26}, {1, 0}}).rotate("tail", {{0, 0}, {0.3f, 25}, {1, 0}});
@@ -541,7 +550,7 @@ void flyer(Figure& f, const Body& b, const Kind& kind) {
                      {"tail", "tail", tail.width, tail.height, -tail.height * 0.4f, 0, 90}};
     for (const skelmaker::Motion& km : kind.motions) {
         Keys m(km.seconds);
-        const Act act = actOf(km.name);
+        const Act act = strikeOf(actOf(km.name));
         if (act != Act::Down) {
             // The wings beat through every motion but lying down.
             const float beats = std::max(1.0f, std::round(km.seconds / 0.4f));
@@ -562,13 +571,7 @@ void flyer(Figure& f, const Body& b, const Kind& kind) {
                 m.rotate("wing_f", {{0, -70}, {1, -70}}).rotate("wing_b", {{0, -60}, {1, -60}});
                 darken(m, f);
                 break;
-            case Act::Swing:
-            case Act::Chop:
-            case Act::Thrust:
-            case Act::Shoot:
-            case Act::Launch:
-            case Act::Call:
-            case Act::Charge:
+            case Act::Swing:  // every strike, shot and acting (strikeOf)
                 m.move("hip", {{0, 0, 0}, {0.3f, -6, 6}, {0.55f, W * 0.16f, -6}, {1, 0, 0}}).rotate("body", {{0, 0}, {0.3f, 10}, {0.55f, -20}, {1, 0}});
                 break;
             case Act::Run:
