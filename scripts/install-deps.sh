@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libfontconfig-dev libtinyobjloader-dev
   libmcrypt-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
-  fonts-dejavu-core fonts-ipafont-gothic
+  fonts-dejavu-core fonts-ipafont-gothic fonts-liberation
   sox vorbis-tools
 )
 

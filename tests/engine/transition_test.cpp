@@ -145,6 +145,19 @@ TEST_F(TransitionTest, PageTurnShowsTheInSceneFromTheBottomRightCorner) {
     EXPECT_TRUE(near(harness_->pixel(5, 95), Color4B::RED));
 }
 
+TEST_F(TransitionTest, APageTurnsFlatPartShowsNoSeamsOfTheSceneBeneath) {
+    // The grid's cells are fractional points wide here, as on the game's screen.
+    director()->replaceScene(TransitionPageTurn::create(1.0f, b_));
+    harness_->step(5, true);
+    // Two rows across every column edge and two columns across every row edge of the still flat page.
+    int seams = 0;
+    for (int y : {60, 80})
+        for (int x = 0; x < 120; ++x) seams += near(harness_->pixel(x, y), Color4B::GREEN, 120) ? 1 : 0;
+    for (int x : {30, 70})
+        for (int y = 40; y < 100; ++y) seams += near(harness_->pixel(x, y), Color4B::GREEN, 120) ? 1 : 0;
+    EXPECT_EQ(seams, 0) << "pixels of the in-scene showing through the flat page";
+}
+
 TEST_F(TransitionTest, ALeftTransitionExitsBothScenes) {
     director()->replaceScene(TransitionFade::create(1.0f, b_));
     harness_->step(10);

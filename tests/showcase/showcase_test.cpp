@@ -114,6 +114,7 @@ TEST(Showcase, SampleContentDrawsEveryKindOfMedia) {
     scene->addChild(japanese);
     Label* bitmap = Label::createWithBMFont("font_main.fnt", "Planet stamina 100%");
     ASSERT_NE(bitmap, nullptr);
+    bitmap->setScale(0.4f);  // drawn at 100 points, for the result screen's half size
     bitmap->setPosition(Vec2(330, 380));
     scene->addChild(bitmap);
 

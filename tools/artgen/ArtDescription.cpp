@@ -57,6 +57,9 @@ std::optional<Shape> parseShape(const std::string& word) {
     if (word == "icon") return Shape::Icon;
     if (word == "circle") return Shape::Circle;
     if (word == "glow") return Shape::Glow;
+    if (word == "ellipse") return Shape::Ellipse;
+    if (word == "triangle") return Shape::Triangle;
+    if (word == "stars") return Shape::Stars;
     return std::nullopt;
 }
 
@@ -85,6 +88,12 @@ bool applyKey(FrameSpec& f, const std::string& key, const std::string& value, st
         target = static_cast<int>(v);
         return true;
     };
+    auto flag = [&](bool& target) {
+        int on = 0;
+        if (!number(on, 0, 1)) return false;
+        target = on == 1;
+        return true;
+    };
     if (key == "fill") return color(f.fill);
     if (key == "fill2") return color(f.fill2);
     if (key == "border") return color(f.border);
@@ -92,12 +101,17 @@ bool applyKey(FrameSpec& f, const std::string& key, const std::string& value, st
     if (key == "border_width") return number(f.borderWidth, 0, 64);
     if (key == "radius") return number(f.radius, 0, 2048);
     if (key == "caption_size") return number(f.captionSize, 4, 512);
-    if (key == "caption_mirror") {
-        int mirrored = 0;
-        if (!number(mirrored, 0, 1)) return false;
-        f.captionMirrored = mirrored == 1;
+    if (key == "apex") return number(f.apex, 0, 100);
+    if (key == "count") return number(f.count, 1, 5000);
+    if (key == "seed") return number(f.seed, 0, 1000000);
+    if (key == "rotate") return number(f.rotate, -360, 360);
+    if (key == "tint") return color(f.tint);
+    if (key == "mirror") return flag(f.mirrored);
+    if (key == "use") {
+        f.use = value;
         return true;
     }
+    if (key == "caption_mirror") return flag(f.captionMirrored);
     if (key == "caption") {
         f.caption = value;
         return true;
@@ -168,6 +182,8 @@ std::optional<std::vector<FrameSpec>> parseDescription(const std::string& text, 
             if (eq == std::string::npos || eq == 0) return fail("\"" + tokens[i] + "\" is not key=value");
             if (!applyKey(f, tokens[i].substr(0, eq), tokens[i].substr(eq + 1), why)) return fail(why);
         }
+        if (!f.use.empty() && !names.count(f.use)) return fail("\"" + f.use + "\" is not a frame described above");
+        if (!f.use.empty() && !part) return fail("only a part can use a frame");
         if (part) frames.back().parts.push_back(std::move(f));
         else frames.push_back(std::move(f));
     }

@@ -9,9 +9,13 @@
 // A part is drawn over the frame above it at (X, Y) from its top-left corner, so that one image (a
 // skeleton's atlas page) can hold several pictures.
 //
-// Shapes: rect, window, button, bar, icon, circle, glow. Keys: fill, fill2 (bottom colour of a
-// vertical gradient), border, border_width, radius, caption, caption_color, caption_size, caption_mirror
-// (0 or 1). Colours are
+// Shapes: rect, window, button, bar, icon, circle, glow, ellipse (fills its box), triangle (apex at the
+// top, at apex percent of the width), stars (count small dots strewn by seed). Keys: fill, fill2 (bottom
+// colour of a vertical gradient), border, border_width, radius, caption, caption_color, caption_size,
+// caption_mirror (0 or 1), apex, count, seed, rotate (a part turned anticlockwise by degrees about its
+// centre), use (a part that is an earlier frame of the description, scaled to the part's size, so that a
+// figure drawn once appears in many pictures), tint (multiplies a used frame) and mirror (0 or 1: a used
+// frame flipped left to right). Colours are
 // #rrggbb or #rrggbbaa; a value with blanks is written in double quotes ("Stop").
 
 #include <cstdint>
@@ -27,7 +31,7 @@ struct Rgba {
 };
 
 /// How a frame is drawn.
-enum class Shape { Rect, Window, Button, Bar, Icon, Circle, Glow };
+enum class Shape { Rect, Window, Button, Bar, Icon, Circle, Glow, Ellipse, Triangle, Stars };
 
 /// One frame of a description.
 struct FrameSpec {
@@ -44,6 +48,13 @@ struct FrameSpec {
     Rgba captionColor{255, 255, 255, 255};
     int captionSize = 0;               ///< points; 0: fits the frame's height
     bool captionMirrored = false;      ///< drawn mirrored, for bodies the game shows flipped
+    int apex = 50;                     ///< a triangle's apex, in percent of the width from the left
+    int count = 40;                    ///< stars: how many dots
+    int seed = 1;                      ///< stars: where they fall
+    int rotate = 0;                    ///< a part turned anticlockwise by this many degrees about its centre
+    std::string use;                   ///< a part drawn as this earlier frame, scaled to the part's size
+    std::optional<Rgba> tint;          ///< multiplies a used frame
+    bool mirrored = false;             ///< a used frame flipped left to right
     int line = 0;                      ///< the line of the description, for messages
     int x = 0, y = 0;                  ///< a part's top-left corner in its frame
     std::vector<FrameSpec> parts;      ///< pictures drawn over this frame, in order

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace artgen {
 
@@ -35,12 +36,10 @@ void put(sheetpack::Image& img, int x, int y, Rgba c) {
     p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
 }
 
-// The body of every outlined shape: fill (or gradient), border ring, anti-aliased edge; gloss adds
-// the lighter upper half that makes a button read as pressable.
-void paintBox(sheetpack::Image& img, const FrameSpec& f, float radius, bool gloss, bool disc) {
-    const float w = float(f.width), h = float(f.height);
-    const float hw = disc ? std::min(w, h) / 2 : w / 2, hh = disc ? hw : h / 2;
-    const float r = disc ? hw : std::min({radius, hw, hh});
+// The body of every outlined shape: fill (or gradient), border ring, anti-aliased edge from a signed
+// distance (negative inside); gloss adds the lighter upper half that makes a button read as pressable.
+template <typename Distance>
+void paintShape(sheetpack::Image& img, const FrameSpec& f, bool gloss, Distance distance) {
     const Rgba bottom = f.fill2 ? *f.fill2 : (gloss ? shade(f.fill, 0.7f) : f.fill);
     const float bw = f.border ? float(f.borderWidth) : 0.0f;
     for (int y = 0; y < f.height; ++y) {
@@ -48,7 +47,7 @@ void paintBox(sheetpack::Image& img, const FrameSpec& f, float radius, bool glos
         Rgba base = mixColor(f.fill, bottom, t);
         if (gloss && y < f.height / 2) base = mixColor(base, Rgba{255, 255, 255, base.a}, 0.18f);
         for (int x = 0; x < f.width; ++x) {
-            const float d = roundedBoxDistance(x + 0.5f, y + 0.5f, w / 2, h / 2, hw, hh, r);
+            const float d = distance(x + 0.5f, y + 0.5f);
             const float cover = clamp01(0.5f - d);
             Rgba c = base;
             if (f.border && bw > 0) c = mixColor(base, *f.border, clamp01(d + bw + 0.5f));
@@ -56,6 +55,98 @@ void paintBox(sheetpack::Image& img, const FrameSpec& f, float radius, bool glos
             put(img, x, y, c);
         }
     }
+}
+
+void paintBox(sheetpack::Image& img, const FrameSpec& f, float radius, bool gloss, bool disc) {
+    const float w = float(f.width), h = float(f.height);
+    const float hw = disc ? std::min(w, h) / 2 : w / 2, hh = disc ? hw : h / 2;
+    const float r = disc ? hw : std::min({radius, hw, hh});
+    paintShape(img, f, gloss, [&](float px, float py) { return roundedBoxDistance(px, py, w / 2, h / 2, hw, hh, r); });
+}
+
+// An ellipse filling the frame; the distance is scaled by the shorter radius, close enough for the edge.
+void paintEllipse(sheetpack::Image& img, const FrameSpec& f) {
+    const float rx = f.width / 2.0f, ry = f.height / 2.0f;
+    paintShape(img, f, false, [&](float px, float py) {
+        const float qx = (px - rx) / rx, qy = (py - ry) / ry;
+        return (std::sqrt(qx * qx + qy * qy) - 1.0f) * std::min(rx, ry);
+    });
+}
+
+// A triangle standing on the frame's bottom edge, its apex on the top edge: the largest distance to its
+// three edge lines, which is exact inside and near the sides.
+void paintTriangle(sheetpack::Image& img, const FrameSpec& f) {
+    const float w = float(f.width), h = float(f.height);
+    const float ax = w * f.apex / 100.0f;
+    const float pts[3][2] = {{ax, 0}, {w, h}, {0, h}};
+    paintShape(img, f, false, [&](float px, float py) {
+        float d = -1e9f;
+        for (int k = 0; k < 3; ++k) {
+            const float* a = pts[k];
+            const float* b = pts[(k + 1) % 3];
+            const float ex = b[0] - a[0], ey = b[1] - a[1], len = std::hypot(ex, ey);
+            // Clockwise on screen, so the outward normal is (ey, -ex).
+            d = std::max(d, ((px - a[0]) * ey - (py - a[1]) * ex) / len);
+        }
+        return d;
+    });
+}
+
+// Small soft dots strewn over the frame from a fixed seed, so a night sky is one line.
+void paintStars(sheetpack::Image& img, const FrameSpec& f) {
+    uint32_t state = 2463534242u ^ static_cast<uint32_t>(f.seed * 2654435761u);
+    auto next = [&state] {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        return state;
+    };
+    for (int i = 0; i < f.count; ++i) {
+        const float cx = float(next() % 10000) / 10000.0f * f.width, cy = float(next() % 10000) / 10000.0f * f.height;
+        const float r = 0.8f + float(next() % 100) / 100.0f * 1.6f;
+        for (int y = std::max(0, int(cy - r - 1)); y < std::min(f.height, int(cy + r + 2)); ++y)
+            for (int x = std::max(0, int(cx - r - 1)); x < std::min(f.width, int(cx + r + 2)); ++x) {
+                const float k = clamp01(r + 0.5f - std::hypot(x + 0.5f - cx, y + 0.5f - cy));
+                if (k <= 0) continue;
+                uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+                const Rgba c{f.fill.r, f.fill.g, f.fill.b, static_cast<uint8_t>(std::lround(f.fill.a * k))};
+                if (c.a > p[3]) p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+    }
+}
+
+// The picture turned anticlockwise by degrees about its centre into a frame large enough to hold it;
+// dx, dy: where its top-left corner lands relative to the unturned one.
+sheetpack::Image rotated(const sheetpack::Image& src, int degrees, int& dx, int& dy) {
+    const float a = degrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+    const int w = int(std::ceil(std::fabs(src.width * c) + std::fabs(src.height * s)));
+    const int h = int(std::ceil(std::fabs(src.width * s) + std::fabs(src.height * c)));
+    sheetpack::Image out;
+    out.name = src.name;
+    out.width = w, out.height = h;
+    out.rgba.assign(size_t(w) * h * 4, 0);
+    dx = (src.width - w) / 2, dy = (src.height - h) / 2;
+    const float scx = src.width / 2.0f, scy = src.height / 2.0f, ocx = w / 2.0f, ocy = h / 2.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Screen y grows downwards, so an anticlockwise turn maps back with the sine's sign flipped.
+            const float ox = x + 0.5f - ocx, oy = y + 0.5f - ocy;
+            const float sx = c * ox - s * oy + scx - 0.5f, sy = s * ox + c * oy + scy - 0.5f;
+            const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+            const float fx = sx - x0, fy = sy - y0;
+            float acc[4] = {0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const int xi = x0 + (k & 1), yi = y0 + (k >> 1);
+                if (xi < 0 || yi < 0 || xi >= src.width || yi >= src.height) continue;
+                const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+                const uint8_t* p = &src.rgba[(size_t(yi) * src.width + xi) * 4];
+                const float al = p[3] * wgt;
+                acc[0] += p[0] * al, acc[1] += p[1] * al, acc[2] += p[2] * al, acc[3] += al;
+            }
+            uint8_t* d = &out.rgba[(size_t(y) * w + x) * 4];
+            if (acc[3] <= 0) continue;
+            for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(std::clamp(std::lround(acc[k] / acc[3]), 0L, 255L));
+            d[3] = static_cast<uint8_t>(std::clamp(std::lround(acc[3]), 0L, 255L));
+        }
+    return out;
 }
 
 void paintGlow(sheetpack::Image& img, const FrameSpec& f) {
@@ -146,7 +237,37 @@ void blendOver(sheetpack::Image& dst, const sheetpack::Image& src, int x0, int y
     }
 }
 
-sheetpack::Image paintFrame(const FrameSpec& f, FontFile& font, std::string& error) {
+// A drawn frame scaled to w x h (bilinear on premultiplied colour), tinted and perhaps mirrored.
+sheetpack::Image resized(const sheetpack::Image& src, int w, int h, Rgba tint, bool mirrored) {
+    sheetpack::Image out;
+    out.name = src.name;
+    out.width = w, out.height = h;
+    out.rgba.assign(size_t(w) * h * 4, 0);
+    if (src.width == 0 || src.height == 0) return out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float sx = (mirrored ? w - 1 - x + 0.5f : x + 0.5f) * src.width / float(w) - 0.5f;
+            const float sy = (y + 0.5f) * src.height / float(h) - 0.5f;
+            const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+            const float fx = sx - x0, fy = sy - y0;
+            float acc[4] = {0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const int xi = std::clamp(x0 + (k & 1), 0, src.width - 1), yi = std::clamp(y0 + (k >> 1), 0, src.height - 1);
+                const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+                const uint8_t* p = &src.rgba[(size_t(yi) * src.width + xi) * 4];
+                const float al = p[3] * wgt;
+                acc[0] += p[0] * al, acc[1] += p[1] * al, acc[2] += p[2] * al, acc[3] += al;
+            }
+            if (acc[3] <= 0) continue;
+            uint8_t* d = &out.rgba[(size_t(y) * w + x) * 4];
+            const uint8_t tc[3] = {tint.r, tint.g, tint.b};
+            for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(std::clamp(std::lround(acc[k] / acc[3] * tc[k] / 255.0f), 0L, 255L));
+            d[3] = static_cast<uint8_t>(std::clamp(std::lround(acc[3] * tint.a / 255.0f), 0L, 255L));
+        }
+    return out;
+}
+
+sheetpack::Image paintFrame(const FrameSpec& f, FontFile& font, std::string& error, const FrameLibrary* library) {
     sheetpack::Image img;
     img.name = f.name;
     img.width = f.width;
@@ -162,6 +283,9 @@ sheetpack::Image paintFrame(const FrameSpec& f, FontFile& font, std::string& err
         case Shape::Icon: paintBox(img, f, radius(shortSide / 6), true, false); break;
         case Shape::Circle: paintBox(img, f, 0, false, true); break;
         case Shape::Glow: paintGlow(img, f); break;
+        case Shape::Ellipse: paintEllipse(img, f); break;
+        case Shape::Triangle: paintTriangle(img, f); break;
+        case Shape::Stars: paintStars(img, f); break;
     }
     if (!f.caption.empty()) {
         const int size = f.captionSize > 0 ? f.captionSize : autoCaptionSize(f);
@@ -178,9 +302,22 @@ sheetpack::Image paintFrame(const FrameSpec& f, FontFile& font, std::string& err
         blendOver(img, *text, x, y, f.captionColor);
     }
     for (const FrameSpec& part : f.parts) {
-        const sheetpack::Image drawn = paintFrame(part, font, error);
+        sheetpack::Image drawn;
+        if (!part.use.empty()) {
+            const auto it = library ? library->find(part.use) : FrameLibrary::const_iterator();
+            if (!library || it == library->end()) continue;
+            drawn = resized(it->second, part.width, part.height, part.tint.value_or(Rgba{255, 255, 255, 255}), part.mirrored);
+        } else {
+            drawn = paintFrame(part, font, error, library);
+        }
         if (!error.empty()) return img;
-        blendOver(img, drawn, part.x, part.y, Rgba{255, 255, 255, 255});
+        if (part.rotate != 0) {
+            int dx = 0, dy = 0;
+            const sheetpack::Image turned = rotated(drawn, part.rotate, dx, dy);
+            blendOver(img, turned, part.x + dx, part.y + dy, Rgba{255, 255, 255, 255});
+        } else {
+            blendOver(img, drawn, part.x, part.y, Rgba{255, 255, 255, 255});
+        }
     }
     return img;
 }

@@ -34,8 +34,13 @@ private:
     std::map<int, void*> fonts_;
 };
 
-/// The frame drawn as its description says; error set (and a blank frame) when its caption fails.
-sheetpack::Image paintFrame(const FrameSpec& frame, FontFile& font, std::string& error);
+/// Frames already drawn, by name, for parts that use them.
+using FrameLibrary = std::map<std::string, sheetpack::Image>;
+
+/// The frame drawn as its description says; error set (and a blank frame) when its caption fails. Parts
+/// that use a frame take it from library (a part whose frame is missing there is left out).
+sheetpack::Image paintFrame(const FrameSpec& frame, FontFile& font, std::string& error,
+                            const FrameLibrary* library = nullptr);
 
 /// Draws src over dst at (x, y), straight alpha on both sides, clipped to dst; src is tinted by tint.
 void blendOver(sheetpack::Image& dst, const sheetpack::Image& src, int x, int y, Rgba tint);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "host/DefaultSecrets.h"
@@ -17,13 +18,14 @@ namespace {
 constexpr char kUsage[] =
     "usage: artgen sheet DESCRIPTION -o OUT [--font TTF] [--png]\n"
     "       artgen frames DESCRIPTION -o FOLDER [--font TTF]\n"
-    "       artgen bmfont --font TTF -o OUT [--size N] [--chars-from FILE]...\n"
+    "       artgen bmfont --font TTF -o OUT [--size N] [--chars-from FILE]... [--keys KEY,...]\n"
     "\n"
     "sheet   draws every frame of the description and packs them into OUT.plist plus\n"
     "        OUT.pvr.ccz (encrypted with the texture key) or OUT.png with --png\n"
     "frames  draws every frame of the description as its own PNG file in FOLDER\n"
     "bmfont  draws printable ASCII and every character of the given UTF-8 files as the bitmap\n"
-    "        font OUT.fnt (AngelCode text format) with its page OUT.png\n"
+    "        font OUT.fnt (AngelCode text format) with its page OUT.png; with --keys only the texts\n"
+    "        of those keys of the given localisation tables (\"KEY\"=\"TEXT\"; lines) count\n"
     "\n"
     "A description has one line per frame:\n"
     "  frame NAME WIDTH HEIGHT SHAPE [key=value ...]\n"
@@ -68,6 +70,7 @@ std::optional<engine::TextureKey> textureKey() {
 struct Arguments {
     std::string command, description, output, font;
     std::vector<std::string> charFiles;
+    std::set<std::string> keys;  ///< empty: every character of the char files
     int size = 32;
     bool png = false;
 };
@@ -86,12 +89,14 @@ std::optional<std::vector<sheetpack::Image>> drawAll(const Arguments& a) {
     }
     artgen::FontFile font(a.font);
     std::vector<sheetpack::Image> images;
+    artgen::FrameLibrary library;
     for (const artgen::FrameSpec& frame : *specs) {
         if (!frame.caption.empty() && a.font.empty()) {
             fail(a.description + ":" + std::to_string(frame.line) + ": a caption needs --font");
             return std::nullopt;
         }
-        images.push_back(artgen::paintFrame(frame, font, error));
+        images.push_back(artgen::paintFrame(frame, font, error, &library));
+        library[frame.name] = images.back();
         if (!error.empty()) {
             fail(a.description + ":" + std::to_string(frame.line) + ": " + error);
             return std::nullopt;
@@ -128,6 +133,20 @@ int runFrames(const Arguments& a) {
     return 0;
 }
 
+// The texts of the given keys in a localisation table, one a line: a font drawn large carries only the
+// characters its labels can show, so that its page stays small.
+std::string textsOfKeys(const std::string& table, const std::set<std::string>& keys) {
+    std::istringstream lines(table);
+    std::string line, out;
+    while (std::getline(lines, line)) {
+        const size_t keyEnd = line.find("\"=\"");
+        if (line.size() < 2 || line[0] != '"' || keyEnd == std::string::npos) continue;
+        if (!keys.count(line.substr(1, keyEnd - 1))) continue;
+        out += line.substr(keyEnd + 3) + "\n";
+    }
+    return out;
+}
+
 int runBitmapFont(const Arguments& a) {
     if (a.font.empty()) return usageError("bmfont needs --font");
     std::set<char32_t> codes;
@@ -135,7 +154,8 @@ int runBitmapFont(const Arguments& a) {
     for (const std::string& file : a.charFiles) {
         std::string text;
         if (!readText(file, text)) return fail("cannot read " + file);
-        artgen::collectCodePoints(text, codes);
+        if (a.keys.empty()) artgen::collectCodePoints(text, codes);
+        else artgen::collectCodePoints(textsOfKeys(text, a.keys), codes);
     }
     artgen::FontFile font(a.font);
     artgen::BitmapFontOptions options;
@@ -172,6 +192,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--chars-from") {
             if (!value(v)) return usageError("--chars-from needs a file");
             a.charFiles.push_back(v);
+        } else if (arg == "--keys") {
+            if (!value(v)) return usageError("--keys needs a list of keys");
+            std::stringstream list(v);
+            for (std::string key; std::getline(list, key, ',');)
+                if (!key.empty()) a.keys.insert(key);
         } else if (arg == "--size") {
             if (!value(v) || std::atoi(v.c_str()) < 4 || std::atoi(v.c_str()) > 256)
                 return usageError("--size needs a number from 4 to 256");

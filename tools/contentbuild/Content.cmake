@@ -81,6 +81,7 @@ foreach(line IN LISTS font_lines)
   elseif(kind STREQUAL "bmfont")
     list(POP_FRONT words size from)
     set(bmfont_${name} ${size} ${from})
+    set(bmfont_keys_${name} ${words})
   endif()
 endforeach()
 
@@ -133,6 +134,10 @@ foreach(name IN ITEMS font_main)
       foreach(src IN LISTS strings_sources)
         list(APPEND chars --chars-from ${src})
       endforeach()
+      if(bmfont_keys_${name})
+        string(REPLACE ";" "," keys "${bmfont_keys_${name}}")
+        list(APPEND chars --keys ${keys})
+      endif()
       add_custom_command(OUTPUT ${assets}/Font/${name}.fnt ${assets}/Font/${name}.png
         COMMAND ${CMAKE_COMMAND} -E make_directory ${assets}/Font
         COMMAND artgen bmfont --font ${font_source_${from}} --size ${size} ${chars} -o ${assets}/Font/${name}

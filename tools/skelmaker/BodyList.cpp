@@ -2,6 +2,8 @@
 
 #include "tools/skelmaker/BodyList.h"
 
+#include "tools/skelmaker/Figure.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -9,8 +11,6 @@
 namespace skelmaker {
 
 namespace {
-
-constexpr int kWeaponW = 16, kWeaponH = 40, kArmorW = 28, kArmorH = 32;
 
 std::string num(float v) {
     char buffer[32];
@@ -50,11 +50,26 @@ bool parseMotion(const std::string& word, Motion& m) {
     return true;
 }
 
-// Each body part stands in its own column of the page: body, then the weapon poses, then the armours.
-int pageWidth(const Body& b) {
-    return b.width + 2 * kWeaponW * static_cast<int>(b.weapons.size()) + kArmorW * static_cast<int>(b.armors.size());
+constexpr int kGap = 2;  // points between two pictures of a page, so that filtering never bleeds
+
+// Each picture of the figure stands in its own column of the page, left to right.
+std::vector<int> columns(const Figure& f, int& width, int& height) {
+    std::vector<int> xs;
+    width = 0, height = 1;
+    for (const FigureRegion& r : f.regions) {
+        xs.push_back(width);
+        width += r.width + kGap;
+        height = std::max(height, r.height);
+    }
+    width = std::max(1, width - kGap);
+    return xs;
 }
-int pageHeight(const Body& b) { return std::max({b.height, kWeaponH, kArmorH}); }
+
+bool isLook(const std::string& look) { return look == "humanoid" || look == "beast" || look == "flyer" || look == "blob"; }
+
+bool isColour(const std::string& c) {
+    return c.size() == 7 && c[0] == '#' && c.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+}
 
 }  // namespace
 
@@ -99,10 +114,21 @@ bool parseBodyList(const std::string& text, BodyList& out, std::string& error) {
                 return error = where + "a body is 8 to 1024 points wide and high", false;
             if (!out.findKind(b.kind)) return error = where + "unknown kind \"" + b.kind + "\"", false;
             if (out.findBody(b.file)) return error = where + "a second body \"" + b.file + "\"", false;
+            if (!isColour(b.colour)) return error = where + "a body's colour is #RRGGBB", false;
             std::string word;
             while (words >> word) {
                 const size_t eq = word.find('=');
                 const std::string key = word.substr(0, eq);
+                if (key == "look" && eq != std::string::npos) {
+                    b.look = word.substr(eq + 1);
+                    if (!isLook(b.look)) return error = where + "a look is humanoid, beast, flyer or blob", false;
+                    continue;
+                }
+                if (key == "skin" && eq != std::string::npos) {
+                    b.skin = word.substr(eq + 1);
+                    if (!isColour(b.skin)) return error = where + "a skin is #RRGGBB", false;
+                    continue;
+                }
                 int n = 0;
                 try {
                     n = eq == std::string::npos ? -1 : std::stoi(word.substr(eq + 1));
@@ -122,29 +148,37 @@ bool parseBodyList(const std::string& text, BodyList& out, std::string& error) {
 }
 
 std::string makeJson(const Body& b, const Kind& kind) {
+    const Figure f = makeFigure(b, kind);
     std::ostringstream j;
-    const int w = b.width, h = b.height;
-    j << "{\n  \"skeleton\": { \"spine\": \"3.6.53\", \"width\": " << w << ", \"height\": " << h << " },\n";
-    j << "  \"bones\": [\n    { \"name\": \"root\" },\n    { \"name\": \"body\", \"parent\": \"root\", \"y\": " << h / 2
-      << " },\n    { \"name\": \"weapon\", \"parent\": \"body\", \"x\": " << w / 2 - 4 << ", \"y\": 0 },\n"
-      << "    { \"name\": \"shield\", \"parent\": \"body\", \"x\": " << -(w / 2 - 6) << ", \"y\": 0 }\n  ],\n";
-    const std::string weapon = b.weapons.empty() ? "" : "weapon_no" + std::to_string(b.weapons[0]) + "_1";
-    const std::string armor = b.armors.empty() ? "" : "armor_no" + std::to_string(b.armors[0]);
-    j << "  \"slots\": [\n    { \"name\": \"r_shield\", \"bone\": \"shield\"" << (armor.empty() ? "" : ", \"attachment\": \"" + armor + "\"")
-      << " },\n    { \"name\": \"body\", \"bone\": \"body\", \"attachment\": \"body\" },\n"
-      << "    { \"name\": \"l_weapon\", \"bone\": \"weapon\"" << (weapon.empty() ? "" : ", \"attachment\": \"" + weapon + "\"")
-      << " }\n  ],\n";
-    j << "  \"skins\": { \"default\": {\n    \"body\": { \"body\": { \"width\": " << w << ", \"height\": " << h << " } },\n";
-    j << "    \"l_weapon\": {";
-    for (size_t i = 0; i < b.weapons.size(); ++i) {
-        const std::string n = std::to_string(b.weapons[i]);
-        j << (i ? "," : "") << " \"weapon_no" << n << "_1\": { \"rotation\": -60, \"width\": " << kWeaponW << ", \"height\": " << kWeaponH
-          << " }, \"weapon_no" << n << "_2\": { \"rotation\": -90, \"width\": " << kWeaponW << ", \"height\": " << kWeaponH << " }";
+    j << "{\n  \"skeleton\": { \"spine\": \"3.6.53\", \"width\": " << b.width << ", \"height\": " << b.height << " },\n";
+    j << "  \"bones\": [\n";
+    for (size_t i = 0; i < f.bones.size(); ++i) {
+        const FigureBone& bone = f.bones[i];
+        j << "    { \"name\": \"" << bone.name << "\"";
+        if (!bone.parent.empty()) j << ", \"parent\": \"" << bone.parent << "\", \"x\": " << num(bone.x) << ", \"y\": " << num(bone.y);
+        j << " }" << (i + 1 < f.bones.size() ? "," : "") << "\n";
     }
-    j << " },\n    \"r_shield\": {";
-    for (size_t i = 0; i < b.armors.size(); ++i)
-        j << (i ? "," : "") << " \"armor_no" << b.armors[i] << "\": { \"width\": " << kArmorW << ", \"height\": " << kArmorH << " }";
-    j << " }\n  } },\n";
+    j << "  ],\n  \"slots\": [\n";
+    for (size_t i = 0; i < f.slots.size(); ++i) {
+        const FigureSlot& s = f.slots[i];
+        j << "    { \"name\": \"" << s.name << "\", \"bone\": \"" << s.bone << "\"";
+        if (!s.attachment.empty()) j << ", \"attachment\": \"" << s.attachment << "\"";
+        if (s.color != "ffffffff") j << ", \"color\": \"" << s.color << "\"";
+        j << " }" << (i + 1 < f.slots.size() ? "," : "") << "\n";
+    }
+    j << "  ],\n  \"skins\": { \"default\": {";
+    for (size_t i = 0; i < f.slots.size(); ++i) {
+        j << (i ? "," : "") << "\n    \"" << f.slots[i].name << "\": {";
+        bool any = false;
+        for (const FigureAttachment& a : f.attachments) {
+            if (a.slot != f.slots[i].name) continue;
+            j << (any ? ", " : " ") << "\"" << a.name << "\": { \"x\": " << num(a.x) << ", \"y\": " << num(a.y)
+              << ", \"rotation\": " << num(a.rotation) << ", \"width\": " << a.width << ", \"height\": " << a.height << " }";
+            any = true;
+        }
+        j << " }";
+    }
+    j << "\n  } },\n";
     // Every event name any motion uses, declared once.
     std::vector<std::string> names;
     for (const Motion& m : kind.motions)
@@ -155,16 +189,7 @@ std::string makeJson(const Body& b, const Kind& kind) {
     j << " },\n  \"animations\": {\n";
     for (size_t i = 0; i < kind.motions.size(); ++i) {
         const Motion& m = kind.motions[i];
-        const std::string half = num(m.seconds / 2), whole = num(m.seconds);
-        // A motion is told apart by its bob: attacks swing the weapon, everything else squashes the body.
-        j << "    \"" << m.name << "\": { \"bones\": { ";
-        if (m.name.rfind("attack", 0) == 0 || m.name.rfind("acting", 0) == 0)
-            j << "\"weapon\": { \"rotate\": [ { \"time\": 0, \"angle\": 90 }, { \"time\": " << half
-              << ", \"angle\": -60 }, { \"time\": " << whole << ", \"angle\": 0 } ] }";
-        else
-            j << "\"body\": { \"scale\": [ { \"time\": 0, \"x\": 1, \"y\": 1 }, { \"time\": " << half
-              << ", \"x\": 1.06, \"y\": 0.94 }, { \"time\": " << whole << ", \"x\": 1, \"y\": 1 } ] }";
-        j << " }";
+        j << "    \"" << m.name << "\": { " << f.motions[i].second;
         if (!m.events.empty()) {
             j << ", \"events\": [";
             for (size_t k = 0; k < m.events.size(); ++k)
@@ -178,48 +203,36 @@ std::string makeJson(const Body& b, const Kind& kind) {
     return j.str();
 }
 
-std::string makeAtlas(const Body& b) {
+std::string makeAtlas(const Body& b, const Kind& kind) {
+    const Figure f = makeFigure(b, kind);
+    int width = 0, height = 0;
+    const std::vector<int> xs = columns(f, width, height);
     std::ostringstream a;
-    a << "\n" << b.file << ".png\nsize: " << pageWidth(b) << "," << pageHeight(b)
-      << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
-    auto region = [&a](const std::string& name, int x, int w, int h) {
-        a << name << "\n  rotate: false\n  xy: " << x << ", 0\n  size: " << w << ", " << h << "\n  orig: " << w << ", " << h
-          << "\n  offset: 0, 0\n  index: -1\n";
-    };
-    int x = 0;
-    region("body", x, b.width, b.height);
-    x += b.width;
-    for (int n : b.weapons) {
-        region("weapon_no" + std::to_string(n) + "_1", x, kWeaponW, kWeaponH);
-        region("weapon_no" + std::to_string(n) + "_2", x + kWeaponW, kWeaponW, kWeaponH);
-        x += 2 * kWeaponW;
-    }
-    for (int n : b.armors) {
-        region("armor_no" + std::to_string(n), x, kArmorW, kArmorH);
-        x += kArmorW;
+    a << "\n" << b.file << ".png\nsize: " << width << "," << height << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+    for (size_t i = 0; i < f.regions.size(); ++i) {
+        const FigureRegion& r = f.regions[i];
+        a << r.name << "\n  rotate: false\n  xy: " << xs[i] << ", 0\n  size: " << r.width << ", " << r.height << "\n  orig: " << r.width
+          << ", " << r.height << "\n  offset: 0, 0\n  index: -1\n";
     }
     return a.str();
 }
 
-std::string makeArt(const Body& b) {
+std::string makeArt(const Body& b, const Kind& kind) {
+    const Figure f = makeFigure(b, kind);
+    int width = 0, height = 0;
+    const std::vector<int> xs = columns(f, width, height);
     std::ostringstream p;
-    const int captionSize = std::max(10, std::min(b.width, b.height) / 3);
-    p << "# The page of " << b.file << ", stamped by the skeleton maker.\n";
-    p << "frame " << b.file << ".png " << pageWidth(b) << " " << pageHeight(b) << " rect fill=#00000000\n";
-    p << "part 0 0 " << b.width << " " << b.height << " button fill=" << b.colour << " border=#ffffff border_width=3 radius="
-      << std::min(b.width, b.height) / 5 << " caption=" << b.caption << " caption_size=" << captionSize
-      // Enemies face left, which the game draws as a mirrored body: a mirrored caption reads right there.
-      << (b.kind == "enemy" ? " caption_mirror=1" : "") << "\n";
-    int x = b.width;
-    for (size_t i = 0; i < b.weapons.size(); ++i) {
-        p << "part " << x << " 0 " << kWeaponW << " " << kWeaponH << " bar fill=#9aa4b0 border=#ffffff border_width=2\n";
-        p << "part " << x + kWeaponW << " 0 " << kWeaponW << " " << kWeaponH << " bar fill=#f0a040 border=#ffffff border_width=2\n";
-        x += 2 * kWeaponW;
-    }
-    for (size_t i = 0; i < b.armors.size(); ++i) {
-        p << "part " << x << " 0 " << kArmorW << " " << kArmorH << " icon fill=#6a8a60 border=#ffffff border_width=2\n";
-        x += kArmorW;
-    }
+    p << "# The page of " << b.file << ", stamped by the skeleton maker: one column a picture of the figure.\n";
+    p << "frame " << b.file << ".png " << width << " " << height << " rect fill=#00000000\n";
+    for (size_t i = 0; i < f.regions.size(); ++i)
+        for (const std::string& line : f.regions[i].art) {
+            std::istringstream words(line);
+            int x = 0;
+            words >> x;
+            std::string rest;
+            std::getline(words, rest);
+            p << "part " << x + xs[i] << rest << "\n";
+        }
     return p.str();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // The body list of the skeleton maker: kinds (the motions and events a body of that kind has) and bodies
-// (one line each: file name, kind, size, colour, caption and the weapon and armour pictures it carries).
+// (one line each: file name, kind, size, colour, caption and the weapon and armour pictures it carries, its
+// look and skin).
 //
 //   kind NAME MOTION...              MOTION = name:seconds[,event@time[=int]]...
-//   body FILE KIND W H #RRGGBB CAPTION [weapon=N]... [armor=N]...
+//   body FILE KIND W H #RRGGBB CAPTION [weapon=N]... [armor=N]... [look=LOOK] [skin=#RRGGBB]
+//
+// LOOK is humanoid (the default), beast, flyer or blob (Figure.h). The caption names the body in the list
+// and in messages; the figure carries none.
 //
 // '#' starts a comment line. A body stamps FILE.json, FILE.atlas and FILE.art.
 
@@ -41,6 +45,8 @@ struct Body {
     std::string caption;
     std::vector<int> weapons;
     std::vector<int> armors;
+    std::string look;  ///< empty: humanoid
+    std::string skin;  ///< "#rrggbb" of a humanoid's face and hands; empty: the kind's own
 };
 
 /// A parsed list.
@@ -55,9 +61,9 @@ struct BodyList {
 bool parseBodyList(const std::string& text, BodyList& out, std::string& error);
 /// The skeleton JSON of a body of kind.
 std::string makeJson(const Body& body, const Kind& kind);
-/// The atlas of a body.
-std::string makeAtlas(const Body& body);
-/// The page art of a body (artgen "frame" and "part" lines).
-std::string makeArt(const Body& body);
+/// The atlas of a body of kind.
+std::string makeAtlas(const Body& body, const Kind& kind);
+/// The page art of a body of kind (artgen "frame" and "part" lines).
+std::string makeArt(const Body& body, const Kind& kind);
 
 }  // namespace skelmaker

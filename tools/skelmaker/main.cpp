@@ -44,8 +44,10 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::string file = body->file;
-    if (!writeFile(dir / (file + ".json"), skelmaker::makeJson(*body, *list.findKind(body->kind))) ||
-        !writeFile(dir / (file + ".atlas"), skelmaker::makeAtlas(*body)) || !writeFile(dir / (file + ".art"), skelmaker::makeArt(*body))) {
+    const skelmaker::Kind& kind = *list.findKind(body->kind);
+    if (!writeFile(dir / (file + ".json"), skelmaker::makeJson(*body, kind)) ||
+        !writeFile(dir / (file + ".atlas"), skelmaker::makeAtlas(*body, kind)) ||
+        !writeFile(dir / (file + ".art"), skelmaker::makeArt(*body, kind))) {
         std::cerr << "skelmaker: cannot write into " << dir << "\n";
         return 1;
     }

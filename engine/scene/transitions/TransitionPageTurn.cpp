@@ -76,7 +76,11 @@ void TransitionPageTurn::buildPage(float curl) {
             const Vec2 q = p + dir * (moved - along);
             const size_t i = static_cast<size_t>(row * (kColumns + 1) + col);
             const auto level = static_cast<uint8_t>(std::lround(255 * shade));
-            vertices_[i] = {projectPoint(Mat4::translation(0, 0, z), q, s), Color4B(level, level, level, 255), {u, 1 - v}};
+            // The flat cells are upright rectangles, which a renderer may fill as separately rounded
+            // rectangles: whole-point corners keep them edge to edge, so no seam shows the page beneath.
+            Vec2 at = projectPoint(Mat4::translation(0, 0, z), q, s);
+            at = Vec2(std::round(at.x), std::round(at.y));
+            vertices_[i] = {at, Color4B(level, level, level, 255), {u, 1 - v}};
             depth_[i] = z;
         }
     }

@@ -79,8 +79,11 @@ void ScenePause::showBoostList() {
             image->setPosition(Vec2(imageWidth * 0.5f + 20, 0));
             row->addChild(image);
         }
-        rowLabel(row, localized(store.title), 26, engine::Color4B::WHITE, Vec2(0, 0.5f), Vec2(imageWidth + 30, 20),
-                 engine::Node::INVALID_TAG);
+        // The selected row's button blinks down to the list's light ground: a dark outline keeps the white
+        // title legible through the blink.
+        if (engine::Label* title = rowLabel(row, localized(store.title), 26, engine::Color4B::WHITE, Vec2(0, 0.5f),
+                                            Vec2(imageWidth + 30, 20), engine::Node::INVALID_TAG))
+            title->enableOutline(engine::Color4B(20, 24, 48, 255), 2);
         if (store.active) {
             if (engine::Label* use = rowLabel(row, localized("text_use"), 20, engine::Color4B(255, 0, 0, 255),
                                               Vec2(1, 0.5f), Vec2(390, -10), engine::Node::INVALID_TAG))

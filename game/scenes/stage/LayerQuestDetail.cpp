@@ -5,6 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/files/FileUtils.h"
+#include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/sprites/Scale9Sprite.h"
 #include "engine/scene/sprites/Sprite.h"
@@ -74,10 +75,12 @@ bool LayerQuestDetail::init(uint32_t no, const Callback& answer, const engine::V
     window = dialog::makeWindow("ui_utility_window_detail.png", kWindowSize);
     window->setPosition(centre);
     addChild(window, 0, kTagWindow);
-    // The thumbnail is downloaded with the quest; a quest without one shows its texts only.
+    // A planet's thumbnail is downloaded with its quest; the black hole's (quest 0, which downloads nothing)
+    // is a frame of the map's own sheet and fills the window where a planet shows its records.
     const std::string thumbnail = "thumb_map_no" + std::to_string(no) + ".png";
-    if (engine::FileUtils::getInstance()->isFileExist(thumbnail)) {
-        if (engine::Sprite* picture = engine::Sprite::create(thumbnail)) {
+    const bool local = no == 0 && engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("ui_stage.plist");
+    if (local || engine::FileUtils::getInstance()->isFileExist(thumbnail)) {
+        if (engine::Sprite* picture = zrutil::Util::getIns()->getSprite(thumbnail)) {
             picture->setAnchorPoint(engine::Vec2(0, 1));
             picture->setPosition(30, 340);
             window->addChild(picture);

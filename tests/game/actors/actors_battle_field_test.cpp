@@ -118,13 +118,13 @@ TEST_F(BattleFieldTest, HeroesEnemiesABuildingAndADrop) {
     EXPECT_LT(gEnemy->getPositionX(), 1136 - 100) << "the ground enemy is crossing";
     EXPECT_TRUE(harness->screenshot("actors_battle.png"));
 
-    const engine::Color4B homeHero = harness->pixel(290, kGround + 40);
+    const engine::Color4B homeHero = harness->pixel(300, kGround + 65);
     EXPECT_GT(homeHero.b, 2 * homeHero.r) << "the blue hero at x 300";
-    const engine::Color4B forwardHero = harness->pixel(540, kGround + 40);
+    const engine::Color4B forwardHero = harness->pixel(550, kGround + 65);
     EXPECT_GT(forwardHero.b, 2 * forwardHero.r) << "the blue hero at x 550";
-    const engine::Color4B fightHero = harness->pixel(790, kGround + 40);
+    const engine::Color4B fightHero = harness->pixel(800, kGround + 65);
     EXPECT_GT(fightHero.b, 2 * fightHero.r) << "the blue hero at x 800";
-    const engine::Color4B bossBody = harness->pixel(1040, kGround + 150);
+    const engine::Color4B bossBody = harness->pixel(1040, kGround + 80);
     EXPECT_GT(bossBody.b, 2 * bossBody.r) << "the boss's dark blue body";
     EXPECT_TRUE(testsupport::near(harness->pixel(600, kGround - 40), engine::Color4B(24, 28, 48, 255), 4))
         << "below the ground line only the sky";

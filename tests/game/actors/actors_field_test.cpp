@@ -71,7 +71,7 @@ TEST_F(FieldTest, HeroAndEnemyOnTheGroundLineWithASkillAndADamageNumber) {
     EXPECT_EQ(hero->getPositionY(), kGround);
     EXPECT_EQ(enemy->getPositionY(), kGround);
     EXPECT_EQ(hero->getAnimationName(), "walk");
-    const engine::Color4B heroBody = harness->pixel(285, kGround + 30);
+    const engine::Color4B heroBody = harness->pixel(300, kGround + 65);
     EXPECT_GT(heroBody.b, 2 * heroBody.r) << "the hero's blue body above the ground line";
     const engine::Color4B enemyBody = harness->pixel(820, kGround + 20);
     EXPECT_GT(enemyBody.r, 2 * enemyBody.b) << "the enemy's red body above the ground line";

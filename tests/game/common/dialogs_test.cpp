@@ -574,7 +574,7 @@ TEST_F(DialogTest, ScreenshotOfTheDialogsOnTheSampleContent) {
     engine::Vector<engine::Node> rows;
     for (const char* name : {"Potion", "Ether", "Shield", "Boost", "Bomb"}) {
         engine::Label* row = engine::Label::createWithTTF(name, "rounded-mplus-1m-medium.ttf", 32);
-        row->setTextColor(engine::Color4B(30, 30, 60, 255));
+        row->setTextColor(engine::Color4B(255, 255, 255, 255));  // the dark rows of the pause's boosts
         row->setAnchorPoint(engine::Vec2(0, 0.5f));
         rows.pushBack(row);
     }
@@ -605,8 +605,9 @@ TEST_F(DialogTest, ScreenshotOfTheDialogsOnTheSampleContent) {
 
     LabelAttributedBMFont* typing = LabelAttributedBMFont::createWithBMFont(
         "font_main.fnt", std::vector<std::string>{"Gold 1234 and a new part were found on the planet.", "Next page"},
-        engine::TextHAlignment::LEFT, 560, Vec2());
+        engine::TextHAlignment::LEFT, 1400, Vec2());
     ASSERT_NE(typing, nullptr);
+    typing->setScale(0.4f);  // the font is drawn at 100 points for the result screen's half size
     typing->setAnchorPoint(engine::Vec2(0, 1));
     typing->setPosition(Vec2(470, 215));
     typing->setDispCycle(1);

@@ -17,7 +17,8 @@ struct Row {
     const char* text;
 };
 
-// Top edges from the top of the list. Names in Japanese script sit 2 points lower on their line's row.
+// Top edges from the top of the list. Names in Japanese script sit 2 points lower on their line's row. The
+// closing line's large face leaves room for a short line only in the 560-point list.
 const Row kRows[] = {
     {Style::Heading, 50, 770, "Development"},
     {Style::Line, 100, 740, "The Tolvarn3 team"},
@@ -31,20 +32,20 @@ const Row kRows[] = {
     {Style::Line, 100, 530, "IPA fonts:"},
     {Style::Name, 220, 532, "IPAゴシック (Debian)"},
     {Style::Heading, 50, 500, "Vector art"},
-    {Style::Line, 100, 470, "Drawn by tools/artgen"},
+    {Style::Line, 100, 470, "Tolvarn3 sample art"},
     {Style::Heading, 50, 440, "Illustrations"},
-    {Style::Line, 100, 410, "Drawn by tools/artgen"},
+    {Style::Line, 100, 410, "Tolvarn3 story pictures"},
     {Style::Heading, 50, 380, "Interface art"},
-    {Style::Line, 100, 350, "Drawn by tools/artgen"},
+    {Style::Line, 100, 350, "Tolvarn3 interface set"},
     {Style::Heading, 50, 320, "Planet textures"},
-    {Style::Line, 100, 290, "Drawn by tools/artgen"},
+    {Style::Line, 100, 290, "Tolvarn3 planet maps"},
     {Style::Line, 100, 260, "made by"},
     {Style::Name, 220, 262, "トルヴァーン"},
     {Style::Heading, 50, 230, "Space photos"},
-    {Style::Line, 100, 200, "Stars drawn by tools/artgen"},
+    {Style::Line, 100, 200, "Tolvarn3 star fields"},
     {Style::Heading, 50, 170, "Sound tools"},
     {Style::Line, 100, 140, "sox and oggenc"},
-    {Style::Closing, 50, 90, "Thank you for playing!"},
+    {Style::Closing, 50, 90, "Thank you!"},
 };
 
 void addRow(engine::Node* list, const Row& row) {

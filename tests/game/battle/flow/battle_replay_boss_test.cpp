@@ -1,6 +1,6 @@
 // Headless replays of whole battles on the sample content, with screenshots: quest 2's last boss from the
-// start caption through its banner, gauge and pinch, a boost chosen in the pause, a special attack of a
-// double flick, its defeat, the clear and the result screen; the guardian rising again behind its kill scene,
+// start caption through its banner, gauge and pinch, a boost chosen in the pause (and the give-up question
+// answered no), a special attack of a double flick, its defeat, the clear and the result screen; the guardian rising again behind its kill scene,
 // which hides and shows the field; and a lost battle from the planet's last stamina through the destruction
 // screen and the game-over banner to the stage map.
 // The replays play by touches; only what would take minutes is scripted: the kill counts, a boss's HP and
@@ -126,6 +126,7 @@ TEST_F(BattleReplay, TheBossQuestFromTheStartCaptionToTheResult) {
     tapButton(attackRow);
     harness->step(10);
     EXPECT_FALSE(mng->getAtkBoost()) << "the first tap only explains";
+    shoot("replay_pause_boosts.png");
     tapButton(attackRow);
     harness->step(30);
     auto* window = child<zr::LayerMsgWindow>(pause, zr::LayerMsgWindow::kTagLayer);
@@ -136,6 +137,15 @@ TEST_F(BattleReplay, TheBossQuestFromTheStartCaptionToTheResult) {
     EXPECT_TRUE(mng->getAtkBoost());
     EXPECT_FALSE(mng->getDefBoost());
     EXPECT_FALSE(mng->getAllBoost());
+    // The give-up question stands over the buttons it asks about; no keeps the battle.
+    tapButton(pause->getChildByTag(zr::ScenePause::kTagGiveUpBtn));
+    harness->step(40);
+    auto* giveUp = child<zr::LayerMsgWindow>(pause, zr::LayerMsgWindow::kTagLayer);
+    ASSERT_NE(giveUp, nullptr);
+    shoot("replay_pause_giveup.png");
+    tapButton(engine::Harness::findByTag(giveUp, zr::LayerYesNo::kTagNo));
+    ASSERT_GE(until([&] { return child<zr::LayerMsgWindow>(pause, zr::LayerMsgWindow::kTagLayer) == nullptr; }, 120), 0);
+    EXPECT_FALSE(mng->getGiveUp());
     tapButton(pause->getChildByTag(zr::ScenePause::kTagBackBtn));
     ASSERT_GE(until([&] { return runningLayer<zr::SceneGame>() == battle; }, 60), 0);
     harness->step(2);
