@@ -18,4 +18,7 @@ namespace benchsupport {
 /// line on stderr) when play is not reached.
 zr::MngGame* startQuestOneBattle(SampleContent& content, engine::Harness& harness);
 
+/// Keeps the battle in play whatever a bench throws at it: the hero out of reach of one volley, the planet full.
+void keepInPlay(zr::MngGame* mng);
+
 }  // namespace benchsupport

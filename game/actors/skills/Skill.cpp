@@ -245,6 +245,7 @@ void Skill::makeHitBox() {
     box->setPosition(engine::Vec2(offsetX, static_cast<float>(data.hitbox.offsetY)));
     box->setAnchorPoint(getAnchorPoint());
     addChild(box, 2, kTagHitBox);
+    hitBoxNode = box;
 }
 
 // ---- Hits ---------------------------------------------------------------------------------------

@@ -3,6 +3,9 @@
 // the support, the bonus character and the hero. Lists are visited from the last element to the first,
 // and a pattern's skills are visited through a copy, so that the pattern alone keeps its own list and count.
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/RefPtr.h"
 #include "game/actors/patterns/FixSkill.h"
 #include "game/actors/skills/Skill.h"
@@ -10,8 +13,35 @@
 #include "game/battle/manager/MngGame.h"
 
 namespace zr {
+namespace {
+
+// Empties a visiting copy in place, last to first, so that its storage serves the next frame.
+template <class T>
+void letGo(engine::Vector<T>& copy) {
+    std::vector<T*>& items = copy.raw();
+    while (!items.empty()) {
+        T* p = items.back();
+        items.pop_back();
+        p->release();
+    }
+}
+
+// Makes copy a visiting copy of list in the storage it already has: no allocation once it has grown.
+template <class T>
+void copyInPlace(engine::Vector<T>& copy, const engine::Vector<T>& list) {
+    letGo(copy);
+    for (T* p : list) p->retain();
+    copy.raw().assign(list.begin(), list.end());
+}
+
+}  // namespace
 
 void MngGame::updateSkill() {
+    // The enemies and the frame's enemy skills are filed once by the first tests and serve all later
+    // ones: nothing moves while the hits are resolved.
+    hitGridsHeld = true;
+    enemyGridList.clear();
+    enemySkillGridList.clear();
     procSkill(heroSkillList, enemySkillList);
     procHeroSkill(heroSkillList);
 
@@ -23,12 +53,14 @@ void MngGame::updateSkill() {
         pattern->removeFromParent();
         heroFixSkillList.erase(i);
     }
-    const engine::Vector<FixSkill> heroPatterns = heroFixSkillList;
-    for (FixSkill* pattern : heroPatterns) {
-        engine::Vector<Skill> skills = pattern->getSkillList();
-        procSkill(skills, enemySkillList);
-        procHeroSkill(skills);
+    copyInPlace(patternsVisited, heroFixSkillList);
+    for (FixSkill* pattern : patternsVisited) {
+        copyInPlace(patternSkillsVisited, pattern->getSkillList());
+        procSkill(patternSkillsVisited, enemySkillList);
+        procHeroSkill(patternSkillsVisited);
     }
+    letGo(patternSkillsVisited);
+    letGo(patternsVisited);
 
     // Held for the rest of the frame: the removal rule may take an enemy away while they are in use.
     engine::RefPtr<Char> support(getSupport());
@@ -37,6 +69,7 @@ void MngGame::updateSkill() {
     procTargetSkill(enemySkillList, bonus.get(), false);
     procEnemySkill(enemySkillList);
     updateEnemyPatterns(support.get(), bonus.get());
+    hitGridsHeld = false;
 }
 
 void MngGame::updateEnemyPatterns(Char* support, Char* bonus) {
@@ -49,8 +82,8 @@ void MngGame::updateEnemyPatterns(Char* support, Char* bonus) {
         pattern->removeFromParent();
         enemyFixSkillList.eraseObject(pattern);
     }
-    const engine::Vector<FixSkill> enemyPatterns = enemyFixSkillList;
-    if (enemyPatterns.empty()) return;
+    if (enemyFixSkillList.empty()) return;
+    copyInPlace(patternsVisited, enemyFixSkillList);
     // Every pattern clashes with the same hero skills, which stand still all through this step.
     heroRectSkills.assign(heroSkillList.begin(), heroSkillList.end());
     heroRects.resize(heroSkillList.size());
@@ -60,14 +93,18 @@ void MngGame::updateEnemyPatterns(Char* support, Char* bonus) {
         heroRectPlaced[i] = makeHitRect(a, a->getHitBox(), EHitRect::Plain, heroRects[i]);
     }
     heroRectsValid = true;
-    for (FixSkill* pattern : enemyPatterns) {
-        engine::Vector<Skill> skills = pattern->getSkillList();
-        procSkill(heroSkillList, skills);
-        procTargetSkill(skills, support, true);
-        procTargetSkill(skills, bonus, false);
-        procEnemySkill(skills);
+    heroRectGrid.build(heroRects, heroRectPlaced);
+    heroRectGridUsable = std::none_of(heroSkillList.begin(), heroSkillList.end(), [](Skill* a) { return a->isFinish(); });
+    for (FixSkill* pattern : patternsVisited) {
+        copyInPlace(patternSkillsVisited, pattern->getSkillList());
+        procSkill(heroSkillList, patternSkillsVisited);
+        procTargetSkill(patternSkillsVisited, support, true);
+        procTargetSkill(patternSkillsVisited, bonus, false);
+        procEnemySkill(patternSkillsVisited);
     }
     heroRectsValid = false;
+    letGo(patternSkillsVisited);
+    letGo(patternsVisited);
 }
 
 }  // namespace zr

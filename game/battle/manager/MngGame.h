@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
+#include "engine/base/WeakRef.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/sprites/Sprite.h"
@@ -30,6 +32,7 @@
 #include "game/actors/patterns/FixSkill.h"
 #include "game/actors/patterns/MngFixSkill.h"
 #include "game/battle/SGame.h"
+#include "game/battle/hits/HitGrid.h"
 #include "game/battle/input/STouchInfo.h"
 #include "game/battle/manager/EMngGameState.h"
 #include "game/data/records/SDataItem.h"
@@ -148,6 +151,14 @@ public:
     engine::Node* attachMark(engine::Node* parent, const char* file, const engine::Vec2& at, int z, int tag);
     /// A gauge of battle layer 4 by tag, or null.
     LayerGauge* gauge(int tag) const;
+
+private:
+    /// A child of battle layer 1 by tag, kept at hand in held while it stays there under that tag: the hit
+    /// tests ask for the hero on every strike, and layer 1 holds every character of the field.
+    engine::Node* heldLayerChild(int tag, engine::WeakRef<engine::Node>& held) const;
+    mutable engine::WeakRef<engine::Node> heldHero, heldBonus, heldSupport;
+
+public:
     /// Keeps a skill on the field's list (retained until removeSkill).
     void addSkill(Skill* skill);
     /// Takes a skill off the field and the list; with the removal mark, its owner's last skill takes the
@@ -306,6 +317,26 @@ private:
     std::vector<engine::Rect> heroRects;
     std::vector<char> heroRectPlaced;
     bool heroRectsValid = false;
+    /// The broad phase over the enemies, filed once per hit order (see hitGridsHeld) for as long as the
+    /// enemy list stays the same.
+    HitGrid& enemyHitGrid();
+    /// The broad phase over a list of enemy skills; the frame's own list is filed once per hit order.
+    HitGrid& enemySkillHitGrid(engine::Vector<Skill>& enemySkills);
+    bool hitGridsHeld = false;  ///< within updateSkill: the grids filed by its first tests serve the rest
+    HitGrid enemyGrid, enemySkillGrid, patternSkillGrid;
+    std::vector<const Enemy*> enemyGridList;      ///< the enemy list enemyGrid was filed from
+    std::vector<const Skill*> enemySkillGridList; ///< the enemy skill list enemySkillGrid was filed from
+    // Scratch of the hit tests, kept so that a frame's tests allocate nothing once they have grown.
+    std::vector<engine::Rect> gridRects;
+    std::vector<char> gridPlaced;
+    std::vector<uint32_t> hitCandidates;
+    std::vector<uint32_t> clashOrder;         ///< the hero skills one clash test visits, last to first
+    HitGrid heroRectGrid;                      ///< the hero skills' rectangles of heroRects, filed
+    bool heroRectGridUsable = false;           ///< heroRectGrid may stand for a visit of the whole hero list
+    std::vector<engine::RefPtr<Enemy>> touchedEnemies;
+    std::vector<engine::RefPtr<Skill>> touchedSkills;
+    engine::Vector<FixSkill> patternsVisited;  ///< the pattern list of one step of the hit order
+    engine::Vector<Skill> patternSkillsVisited; ///< one pattern's skills while they are tested
 
 public:
 
