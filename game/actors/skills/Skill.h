@@ -197,6 +197,8 @@ private:
     Listener effectEndListener;
     engine::WeakRef<Char> owner;
     std::vector<engine::WeakRef<engine::Node>> hitList;  ///< weak: a struck node may be freed and its address reused
+    std::vector<const engine::Node*> hitAddresses;       ///< hitList's addresses, searched first: most tests miss
+    bool hasHit(const engine::Node* target) const;      // whether target, alive, is in hitList
     float savedAngle = 0.0f;
     engine::Color4F savedStartColor;
     bool autoRelease = false;

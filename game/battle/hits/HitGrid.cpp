@@ -106,7 +106,15 @@ void HitGrid::query(const engine::Rect& r, std::vector<uint32_t>& out) {
     const float lx = std::min(r.getMinX(), r.getMaxX()), hx = std::max(r.getMinX(), r.getMaxX());
     const float ly = std::min(r.getMinY(), r.getMaxY()), hy = std::max(r.getMinY(), r.getMaxY());
     int c0, c1, r0, r1;
-    if (cellRange(lx, hx, minX_, cols_, c0, c1) && cellRange(ly, hy, minY_, rows_, r0, r1)) {
+    const bool inside = cellRange(lx, hx, minX_, cols_, c0, c1) && cellRange(ly, hy, minY_, rows_, r0, r1);
+    if (inside && c0 == c1 && r0 == r1 && loose_.empty()) {
+        // One cell: its entries are already unique and in list order.
+        const size_t c = static_cast<size_t>(r0) * static_cast<size_t>(cols_) + static_cast<size_t>(c0);
+        for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k)
+            if (r.intersectsRect(rects_[entries_[k]])) out.push_back(entries_[k]);
+        return;
+    }
+    if (inside) {
         for (int y = r0; y <= r1; ++y)
             for (int x = c0; x <= c1; ++x) {
                 const size_t c = static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x);
