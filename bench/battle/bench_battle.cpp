@@ -10,7 +10,6 @@
 // Targets: the logic of a frame under 4 ms; drawing within 1.1 times its baseline.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -21,6 +20,7 @@
 #include "bench/common/Passes.h"
 #include "bench/common/SampleContent.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakRef.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -36,13 +36,12 @@
 #include "game/data/save/Playdata.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-double msSince(Clock::time_point a) { return std::chrono::duration<double, std::milli>(Clock::now() - a).count(); }
 
 constexpr int kEnemies = 200, kShots = 400, kCoins = 500;
 constexpr uint32_t kEnemyHp = 100000000;
+std::vector<std::pair<engine::WeakRef<zr::Enemy>, engine::Vec2>> g_homes;  // the crowd and its places
 
 // The sample content's enemy record 1, as the quest's enemies have it.
 zr::SDataEnemy enemyRecord() {
@@ -81,8 +80,11 @@ size_t liveEnemies(zr::MngGame* mng) {
     return live;
 }
 
-// Keeps the field full: every enemy alive, spent shots replaced, taken coins thrown in again.
+// Keeps the field full: every enemy alive and back at its place (the crowd walks toward the hero and is
+// knocked back), spent shots replaced, taken coins thrown in again.
 void keepFull(zr::MngGame* mng, int& made) {
+    for (auto& [enemy, home] : g_homes)
+        if (zr::Enemy* e = enemy.get()) e->setPosition(home);
     for (zr::Enemy* e : mng->enemyList)
         if (e->getStatusNow().hp < kEnemyHp / 2) {
             e->getStatusMax().hp = kEnemyHp;
@@ -93,16 +95,15 @@ void keepFull(zr::MngGame* mng, int& made) {
 }
 
 void fillField(zr::MngGame* mng) {
-    const zr::SGame& game = mng->getGame();
     const zr::SDataEnemy enemyData = enemyRecord();
     for (int i = 0; i < kEnemies; ++i) {
-        zr::Enemy* enemy = zr::Enemy::createEnemy(enemyData);
+        // The game's own ground spawn: its record, facing, hit box, attack timing, walk and shadow.
+        zr::Enemy* enemy = mng->addGEnemy(-1, enemyData.no, 0, false, false, 0, false, nullptr);
         if (!enemy) break;
         enemy->getStatusMax().hp = kEnemyHp;
         enemy->setHP(kEnemyHp);
         enemy->setPosition(600.0f + static_cast<float>(i % 50) * 10.0f, 150.0f + static_cast<float>(i / 50) * 20.0f);
-        game.layers[1]->addChild(enemy);
-        mng->enemyList.pushBack(enemy);
+        g_homes.emplace_back(enemy, enemy->getPosition());
     }
     int made = 0;
     keepFull(mng, made);
@@ -134,9 +135,9 @@ int main() {
         for (int i = 0; i < frames; ++i) {
             keepFull(mng, made);
             benchsupport::keepInPlay(mng);
-            const auto a = Clock::now();
+            const double a = benchsupport::threadCpuMs();
             director->mainLoop(false);
-            logicMs += msSince(a);
+            logicMs += benchsupport::threadCpuMs() - a;
         }
         const uint32_t gathered = mng->goldCnt - goldBefore;
         if (mng->getMngGameState() != zr::EMngGameState::Play)
@@ -168,9 +169,9 @@ int main() {
             for (int i = 0; i < frames; ++i) {
                 keepFull(mng, made);
                 benchsupport::keepInPlay(mng);
-                const auto a = Clock::now();
+                const double a = benchsupport::threadCpuMs();
                 run();
-                ms += msSince(a);
+                ms += benchsupport::threadCpuMs() - a;
             }
             each.push_back(ms / frames);
             total += each.back();

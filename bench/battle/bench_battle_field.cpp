@@ -95,7 +95,24 @@ struct Field {
     zr::LayerShadow* shadows = nullptr;
     int heroSkills() const { return enemies * 14 / 10; }
     int coins() const { return enemies * 5 / 2; }
-    int rows() const { return std::max(1, enemies / 50); }  // the crowd keeps its density as it grows
+    std::vector<engine::Vec2> homes;  // the enemies' places, kept frame after frame
+
+    // The crowd keeps its density as it grows: the field's area grows with N (its sides with the square
+    // root), and every group stands on a lattice of its own share of it. At 400 enemies the field spans
+    // x 250 to 1130 and y 150 to 600.
+    float side() const { return std::sqrt(static_cast<float>(enemies) / 400.0f); }
+    float left() const { return 250.0f; }
+    float width() const { return 880.0f * side(); }
+    float height() const { return 450.0f * side(); }
+    // Point i of count on a lattice over the share [from, to] of the field's width.
+    engine::Vec2 spot(int i, int count, float from, float to) const {
+        const float w = width() * (to - from), h = height();
+        const int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count) * w / std::max(h, 1.0f)))));
+        const int rows = std::max(1, (count + cols - 1) / cols);
+        const int col = i % cols, row = (i / cols) % rows;
+        return engine::Vec2(left() + width() * from + (static_cast<float>(col) + 0.5f) * w / static_cast<float>(cols),
+                            150.0f + (static_cast<float>(row) + 0.5f) * h / static_cast<float>(rows));
+    }
 };
 
 zr::Skill* heroSkill(zr::MngGame* mng, Field& f, int i) {
@@ -103,7 +120,7 @@ zr::Skill* heroSkill(zr::MngGame* mng, Field& f, int i) {
     const bool fight = i % 4 == 0;
     zr::Skill* s = zr::Skill::createSkill(fight ? f.heroFight : f.heroShot, hero, false);
     if (!s) return nullptr;
-    s->setPosition(400.0f + static_cast<float>(i % 70) * 10.0f, 150.0f + static_cast<float>((i / 70) % f.rows()) * 20.0f);
+    s->setPosition(f.spot(i % f.heroSkills(), f.heroSkills(), 0.0f, 1.0f));  // over the whole field
     mng->getGame().layers[3]->addChild(s);
     mng->heroSkillList.pushBack(s);
     return s;
@@ -119,7 +136,7 @@ void addCoin(zr::MngGame* mng, Field& f) {
     if (!coin) return;
     coin->setName(zr::goldUnitText(unit));
     const int place = i % (f.coins() > 0 ? f.coins() : 1);
-    coin->setPosition(200.0f + static_cast<float>(place % 100) * 8.0f, 160.0f + static_cast<float>(place / 100) * 10.0f);
+    coin->setPosition(f.spot(place, f.coins(), 0.0f, 1.0f));
     mng->getGame().layers[2]->addChild(coin);
     mng->goldList.pushBack(coin);
 }
@@ -140,18 +157,20 @@ void fillField(zr::MngGame* mng, Field& f) {
 
     const int n = f.enemies;
     const zr::SDataEnemy data = enemyRecord();
+    f.homes.clear();
     for (int i = 0; i < n; ++i) {
         // The game's own ground spawn: its record, facing, hit box, attack timing, walk and shadow.
         zr::Enemy* e = mng->addGEnemy(-1, data.no, 0, false, false, 0, false, nullptr);
         if (!e) break;
         raiseHp(e);
-        e->setPosition(600.0f + static_cast<float>(i % 50) * 10.0f, 150.0f + static_cast<float>(i / 50) * 20.0f);
+        e->setPosition(f.spot(i, n, 0.4f, 1.0f));  // the right part of the field
+        f.homes.push_back(e->getPosition());
         if (i % 2 == 0) e->idle(false);  // half of them walk, half stand: both are animated
     }
     for (int i = 0; i < n / 2; ++i) {
         zr::Mob* m = zr::Mob::createMob(data);
         if (!m) break;
-        m->setPosition(static_cast<float>(i % 100) * 11.0f, 420.0f + static_cast<float>(i / 100) * 10.0f);
+        m->setPosition(f.spot(i, n / 2, 0.0f, 1.0f) + engine::Vec2(0, 270.0f * f.side()));
         m->setScale(0.5f);
         m->setDirection(zr::EDirection::Right);
         game.layers[0]->addChild(m);
@@ -167,7 +186,7 @@ void fillField(zr::MngGame* mng, Field& f) {
     for (int i = 0; i < n / 2; ++i) {
         zr::Tree* o = zr::Tree::createTree(tree);
         if (!o) break;
-        o->setPosition(static_cast<float>(i % 100) * 11.0f, 150.0f);
+        o->setPosition(f.spot(i, n / 2, 0.0f, 1.0f));
         o->setDirection(zr::EDirection::Left);
         characters->addChild(o);
         mng->objList.pushBack(o);
@@ -182,8 +201,7 @@ void fillField(zr::MngGame* mng, Field& f) {
         mng->heroFixSkillList.pushBack(pattern);
         for (int k = 0; k < 2; ++k)
             if (zr::Skill* s = zr::Skill::createSkill(f.heroShot, hero, false)) {
-                s->setPosition(620.0f + static_cast<float>(i % 10) * 40.0f,
-                               160.0f + static_cast<float>(k) * 30.0f + static_cast<float>(i / 10 % f.rows()) * 20.0f);
+                s->setPosition(f.spot(i * 2 + k, n / 10, 0.4f, 1.0f));
                 pattern->add(s);
             }
     }
@@ -195,8 +213,7 @@ void fillField(zr::MngGame* mng, Field& f) {
         mng->enemyFixSkillList.pushBack(pattern);
         for (int k = 0; k < 3; ++k)
             if (zr::Skill* s = zr::Skill::createSkill(f.enemyShot, owner, false)) {
-                s->setPosition(250.0f + static_cast<float>(i % 20) * 20.0f,
-                               180.0f + static_cast<float>(k) * 50.0f + static_cast<float>(i / 20) * 10.0f);
+                s->setPosition(f.spot(i * 3 + k, n * 3 / 10, 0.0f, 0.4f));  // the left part, near the hero
                 pattern->add(s);
             }
     }
@@ -204,7 +221,7 @@ void fillField(zr::MngGame* mng, Field& f) {
         zr::Enemy* owner = mng->enemyList.at(static_cast<size_t>(i) % mng->enemyList.size());
         zr::Skill* s = zr::Skill::createSkill(f.enemyShot, owner, false);
         if (!s) break;
-        s->setPosition(250.0f + static_cast<float>(i % 40) * 8.0f, 160.0f + static_cast<float>(i / 40) * 60.0f);
+        s->setPosition(f.spot(i, n / 5, 0.0f, 0.4f));
         game.layers[3]->addChild(s);
         mng->enemySkillList.pushBack(s);
     }
@@ -244,8 +261,13 @@ void refresh(zr::MngGame* mng, Field& f) {
         mng->heroSkillList.erase(0);
     }
     while (static_cast<int>(mng->heroSkillList.size()) < f.heroSkills()) heroSkill(mng, f, f.next++);
-    for (zr::Enemy* e : mng->enemyList)
+    for (size_t k = 0; k < mng->enemyList.size(); ++k) {
+        zr::Enemy* e = mng->enemyList.at(k);
         if (e->getStatusNow().hp < kEnemyHp / 2) raiseHp(e);
+        // They walk toward the hero and are knocked back as a battle has it; each frame starts from their places,
+        // so that the crowd stays as dense as it was placed.
+        if (k < f.homes.size()) e->setPosition(f.homes[k]);
+    }
     while (static_cast<int>(mng->goldList.size()) < f.coins()) addCoin(mng, f);
     // The quest's own spawns held: the field is the bench's crowd, of the size it says.
     mng->enemyTime = mng->mobTime = mng->itemTime = mng->objTime = mng->getPlayTime();
@@ -389,6 +411,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "skill records 1 to 3 are missing\n");
             return 1;
         }
+        auto newField = [&] {
+            Field f;
+            f.heroShot = lasting(*shot);
+            f.heroFight = lasting(*slash);
+            f.enemyShot = lasting(*orb);
+            return f;
+        };
         // The two busy stretches first, on the quest field as it is, before the crowd is placed.
         std::vector<benchbattle::SceneFigures> scenes;
         if (opt.scenes) {
@@ -400,7 +429,7 @@ int main(int argc, char** argv) {
         std::vector<std::vector<PassFigures>> passes(kKinds);
         for (int p = 0; p < kPasses; ++p)
             for (size_t c = 0; c < kKinds; ++c) {
-                Field field{lasting(*shot), lasting(*slash), lasting(*orb)};
+                Field field = newField();
                 field.enemies = kCounts[c];
                 passes[c].push_back(playCrowd(harness, mng, field, p == 0));
             }
@@ -440,56 +469,56 @@ int main(int argc, char** argv) {
             }
         }
         const double span = std::log(static_cast<double>(kCounts[kKinds - 1]) / kCounts[0]);
-        const double growth = p50s[0] > 0 ? std::log(p50s[kKinds - 1] / p50s[0]) / span : 0;
-        const double growth99 = p99s[0] > 0 ? std::log(p99s[kKinds - 1] / p99s[0]) / span : 0;
+        const double growth = p50s[0] > 0 && span > 0 ? std::log(p50s[kKinds - 1] / p50s[0]) / span : 0;
+        const double growth99 = p99s[0] > 0 && span > 0 ? std::log(p99s[kKinds - 1] / p99s[0]) / span : 0;
         std::printf("growth exponent from %d to %d enemies: %.2f of the median frame, %.2f of the 99th percentile\n",
                     kCounts[0], kCounts[kKinds - 1], growth, growth99);
 
         // The frame at 200 enemies taken apart: the whole engine frame, then each update of the play frame.
         if (opt.scenes) {
-        Field field{lasting(*shot), lasting(*slash), lasting(*orb)};
-        field.enemies = 200;
-        engine::Node* battle = mng->getGame().sceneNode;
-        if (battle) battle->unscheduleUpdate();
-        fillField(mng, field);
-        harness.step(2);
-        engine::Director* director = engine::Director::getInstance();
-        std::vector<double> engineMs;
-        for (int i = 0; i < kFrames; ++i) {
-            refresh(mng, field);
-            const double a = benchsupport::threadCpuMs();
-            director->mainLoop(false);
-            engineMs.push_back(benchsupport::threadCpuMs() - a);
-        }
-        const std::pair<const char*, std::function<void()>> parts[] = {
-            {"updateSkill", [&] { mng->updateSkill(); }}, {"updateSp", [&] { mng->updateSp(); }},
-            {"updateHero", [&] { mng->updateHero(); }},   {"updateEnemy", [&] { mng->updateEnemy(); }},
-            {"updateMob", [&] { mng->updateMob(); }},     {"updateObj", [&] { mng->updateObj(); }},
-            {"updateItem", [&] { mng->updateItem(); }},   {"updateGold", [&] { mng->updateGold(); }},
-            {"updateUI", [&] { mng->updateUI(); }},
-        };
-        std::vector<std::vector<double>> each(std::size(parts));
-        for (int i = 0; i < kFrames; ++i) {
-            refresh(mng, field);
-            for (size_t k = 0; k < std::size(parts); ++k) {
+            Field field = newField();
+            field.enemies = 200;
+            engine::Node* battle = mng->getGame().sceneNode;
+            if (battle) battle->unscheduleUpdate();
+            fillField(mng, field);
+            harness.step(2);
+            engine::Director* director = engine::Director::getInstance();
+            std::vector<double> engineMs;
+            for (int i = 0; i < kFrames; ++i) {
+                refresh(mng, field);
                 const double a = benchsupport::threadCpuMs();
-                parts[k].second();
-                each[k].push_back(benchsupport::threadCpuMs() - a);
+                director->mainLoop(false);
+                engineMs.push_back(benchsupport::threadCpuMs() - a);
             }
-            benchsupport::keepInPlay(mng);
-            harness.step();
-        }
-        clearField(mng, field);
-        mng->autoCollect = false;
-        if (battle) battle->scheduleUpdate();
-        std::vector<double> share(each.size());
-        double sum = 0;
-        for (size_t k = 0; k < each.size(); ++k) sum += share[k] = benchsupport::median(each[k]);
-        std::printf("\n%-40s %10s\n", "the frame at 200 enemies (medians)", "ms/frame");
-        std::printf("%-40s %10.3f\n", "whole engine frame (no drawing)", benchsupport::median(engineMs));
-        for (size_t k = 0; k < each.size(); ++k)
-            std::printf("  %-38s %10.4f %6.1f %%\n", parts[k].first, share[k], sum > 0 ? 100.0 * share[k] / sum : 0.0);
-        std::printf("  %-38s %10.4f\n", "sum of the updates", sum);
+            const std::pair<const char*, std::function<void()>> parts[] = {
+                {"updateSkill", [&] { mng->updateSkill(); }}, {"updateSp", [&] { mng->updateSp(); }},
+                {"updateHero", [&] { mng->updateHero(); }},   {"updateEnemy", [&] { mng->updateEnemy(); }},
+                {"updateMob", [&] { mng->updateMob(); }},     {"updateObj", [&] { mng->updateObj(); }},
+                {"updateItem", [&] { mng->updateItem(); }},   {"updateGold", [&] { mng->updateGold(); }},
+                {"updateUI", [&] { mng->updateUI(); }},
+            };
+            std::vector<std::vector<double>> each(std::size(parts));
+            for (int i = 0; i < kFrames; ++i) {
+                refresh(mng, field);
+                for (size_t k = 0; k < std::size(parts); ++k) {
+                    const double a = benchsupport::threadCpuMs();
+                    parts[k].second();
+                    each[k].push_back(benchsupport::threadCpuMs() - a);
+                }
+                benchsupport::keepInPlay(mng);
+                harness.step();
+            }
+            clearField(mng, field);
+            mng->autoCollect = false;
+            if (battle) battle->scheduleUpdate();
+            std::vector<double> share(each.size());
+            double sum = 0;
+            for (size_t k = 0; k < each.size(); ++k) sum += share[k] = benchsupport::median(each[k]);
+            std::printf("\n%-40s %10s\n", "the frame at 200 enemies (medians)", "ms/frame");
+            std::printf("%-40s %10.3f\n", "engine frame (no drawing, play held)", benchsupport::median(engineMs));
+            for (size_t k = 0; k < each.size(); ++k)
+                std::printf("  %-38s %10.4f %6.1f %%\n", parts[k].first, share[k], sum > 0 ? 100.0 * share[k] / sum : 0.0);
+            std::printf("  %-38s %10.4f\n", "sum of the updates", sum);
         }
 
         if (mng->getMngGameState() != zr::EMngGameState::Play) {
@@ -501,15 +530,16 @@ int main(int argc, char** argv) {
             benchbattle::printScenes(scenes, kSceneTargetMs);
         }
 
-        size_t at200 = 0;
+        size_t at200 = kKinds;
         for (size_t c = 0; c < kKinds; ++c)
             if (kCounts[c] == 200) at200 = c;
+        if (at200 == kKinds) at200 = kKinds - 1;  // a shortened run reports its largest count
         std::printf("\ngoals\n");
         size_t live200 = SIZE_MAX;
         for (const PassFigures& f : passes[at200]) live200 = std::min(live200, f.liveLeast);
-        std::printf("  logic at 200 enemies (%zu live at least) / %zu skills / %zu coins, p99 <= %.1f ms (%.3f): %s\n",
-                    live200, passes[at200][0].skills, passes[at200][0].coins, kGoalP99Ms, p99s[at200],
-                    verdict(live200 == 200 && p99s[at200] <= kGoalP99Ms));
+        std::printf("  logic at %d enemies (%zu live at least) / %zu skills / %zu coins, p99 <= %.1f ms (%.3f): %s\n",
+                    kCounts[at200], live200, passes[at200][0].skills, passes[at200][0].coins, kGoalP99Ms, p99s[at200],
+                    verdict(kCounts[at200] == 200 && live200 == 200 && p99s[at200] <= kGoalP99Ms));
         std::printf("  growth exponent from %d to %d enemies <= %.2f (%.2f): %s\n", kCounts[0], kCounts[kKinds - 1],
                     kGoalGrowth, growth, verdict(growth <= kGoalGrowth));
         zr::MngGame::destroyIns();

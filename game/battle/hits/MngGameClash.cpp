@@ -31,11 +31,12 @@ HitGrid& MngGame::enemySkillHitGrid(engine::Vector<Skill>& enemySkills) {
     // other list (an enemy pattern's few skills) is filed for its call alone. Nothing in a clash moves
     // a skill.
     const bool frameList = &enemySkills == &enemySkillList;
-    bool same = hitGridsHeld && frameList && enemySkillGridList.size() == enemySkills.size();
+    bool same = hitGridsHeld && frameList && enemySkillGridFiled && enemySkillGridList.size() == enemySkills.size();
     for (size_t j = 0; same && j < enemySkills.size(); ++j) same = enemySkillGridList[j] == enemySkills.at(j);
     HitGrid& grid = frameList ? enemySkillGrid : patternSkillGrid;
     if (same) return grid;
     if (frameList) enemySkillGridList.assign(enemySkills.begin(), enemySkills.end());
+    if (frameList) enemySkillGridFiled = true;
     gridRects.resize(enemySkills.size());
     gridPlaced.resize(enemySkills.size());
     for (size_t j = 0; j < enemySkills.size(); ++j) {

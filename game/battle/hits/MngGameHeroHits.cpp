@@ -29,7 +29,7 @@ constexpr float kDashStrikeTargetX = 1000.0f;  // the dash strike drives its ene
 HitGrid& MngGame::enemyHitGrid() {
     // Held through one hit order: nobody moves while the skills are tested, so the enemies' rectangles of
     // the first test hold for every later one while the list is the same.
-    bool same = hitGridsHeld && enemyGridList.size() == enemyList.size();
+    bool same = hitGridsHeld && enemyGridFiled && enemyGridList.size() == enemyList.size();
     for (size_t j = 0; same && j < enemyList.size(); ++j) same = enemyGridList[j] == enemyList.at(j);
     if (same) return enemyGrid;
     enemyGridList.assign(enemyList.begin(), enemyList.end());
@@ -40,12 +40,14 @@ HitGrid& MngGame::enemyHitGrid() {
         gridPlaced[j] = makeHitRect(e, e->getHitBox(), EHitRect::Scaled, gridRects[j]);
     }
     enemyGrid.build(gridRects, gridPlaced);
+    enemyGridFiled = true;
     return enemyGrid;
 }
 
 void MngGame::procHeroSkill(engine::Vector<Skill>& skills) {
     if (skills.empty()) return;
     HitGrid& grid = enemyHitGrid();
+    const bool cached = heroRectsValid && &skills == &heroSkillList;
     CmUtil* cm = CmUtil::getIns();
     zrutil::Util* util = zrutil::Util::getIns();
     Hero* hero = getHero();
@@ -54,9 +56,15 @@ void MngGame::procHeroSkill(engine::Vector<Skill>& skills) {
         if (i >= skills.size()) continue;
         if (dropFinishedSkill(skills, i)) continue;
         engine::RefPtr<Skill> s(skills.at(i));
-        if (!s->getEnable()) continue;
+        // Disabled or at its hit limit, it can strike no enemy: none of the tests below would pass.
+        if (!s->isHitEnable(nullptr)) continue;
         engine::Rect own;
-        if (!makeHitRect(s, s->getHitBox(), EHitRect::Plain, own)) continue;
+        if (cached && i < heroRectSkills.size() && heroRectSkills[i] == s.get()) {
+            if (!heroRectPlaced[i]) continue;
+            own = heroRects[i];
+        } else if (!makeHitRect(s, s->getHitBox(), EHitRect::Plain, own)) {
+            continue;
+        }
         grid.query(own, hitCandidates);
         if (hitCandidates.empty()) continue;
         touched.clear();
@@ -64,6 +72,7 @@ void MngGame::procHeroSkill(engine::Vector<Skill>& skills) {
         const SDataSkill& record = *s->getData();
         const bool fight = record.kind == ESkillKind::Fight;
         for (const engine::RefPtr<Enemy>& held : touched) {
+            if (!s->isHitEnable(nullptr)) break;  // its limit reached: every later test would fail
             Enemy* e = held.get();
             if (e->getDeathFlag() || e->getInvincible() || !s->isHitEnable(e)) continue;
             SCmUtilElementJudg judgement;

@@ -40,9 +40,12 @@ void MngGame::updateSkill() {
     // The enemies and the frame's enemy skills are filed once by the first tests and serve all later
     // ones: nothing moves while the hits are resolved.
     hitGridsHeld = true;
-    enemyGridList.clear();
-    enemySkillGridList.clear();
+    enemyGridFiled = enemySkillGridFiled = false;
+    heroRectsValid = heroRectGridUsable = false;
     procSkill(heroSkillList, enemySkillList);
+    // The hero skills' own rectangles, once the clashes have dropped the finished ones, for the strikes
+    // and the enemy patterns' clashes.
+    fileHeroRects();
     procHeroSkill(heroSkillList);
 
     for (size_t i = heroFixSkillList.size(); i-- > 0;) {
@@ -69,7 +72,18 @@ void MngGame::updateSkill() {
     procTargetSkill(enemySkillList, bonus.get(), false);
     procEnemySkill(enemySkillList);
     updateEnemyPatterns(support.get(), bonus.get());
-    hitGridsHeld = false;
+    hitGridsHeld = heroRectsValid = heroRectGridUsable = false;
+}
+
+void MngGame::fileHeroRects() {
+    heroRectSkills.assign(heroSkillList.begin(), heroSkillList.end());
+    heroRects.resize(heroSkillList.size());
+    heroRectPlaced.resize(heroSkillList.size());
+    for (size_t i = 0; i < heroSkillList.size(); ++i) {
+        Skill* a = heroSkillList.at(i);
+        heroRectPlaced[i] = makeHitRect(a, a->getHitBox(), EHitRect::Plain, heroRects[i]);
+    }
+    heroRectsValid = true;
 }
 
 void MngGame::updateEnemyPatterns(Char* support, Char* bonus) {
@@ -84,15 +98,11 @@ void MngGame::updateEnemyPatterns(Char* support, Char* bonus) {
     }
     if (enemyFixSkillList.empty()) return;
     copyInPlace(patternsVisited, enemyFixSkillList);
-    // Every pattern clashes with the same hero skills, which stand still all through this step.
-    heroRectSkills.assign(heroSkillList.begin(), heroSkillList.end());
-    heroRects.resize(heroSkillList.size());
-    heroRectPlaced.resize(heroSkillList.size());
-    for (size_t i = 0; i < heroSkillList.size(); ++i) {
-        Skill* a = heroSkillList.at(i);
-        heroRectPlaced[i] = makeHitRect(a, a->getHitBox(), EHitRect::Plain, heroRects[i]);
-    }
-    heroRectsValid = true;
+    // Every pattern clashes with the same hero skills, which stand still all through this step: their
+    // rectangles of the strikes serve while the list is the one they were taken from.
+    const bool filed = heroRectsValid && heroRectSkills.size() == heroSkillList.size() &&
+                       std::equal(heroRectSkills.begin(), heroRectSkills.end(), heroSkillList.begin());
+    if (!filed) fileHeroRects();
     heroRectGrid.build(heroRects, heroRectPlaced);
     heroRectGridUsable = std::none_of(heroSkillList.begin(), heroSkillList.end(), [](Skill* a) { return a->isFinish(); });
     for (FixSkill* pattern : patternsVisited) {
@@ -102,7 +112,7 @@ void MngGame::updateEnemyPatterns(Char* support, Char* bonus) {
         procTargetSkill(patternSkillsVisited, bonus, false);
         procEnemySkill(patternSkillsVisited);
     }
-    heroRectsValid = false;
+    heroRectsValid = heroRectGridUsable = false;
     letGo(patternSkillsVisited);
     letGo(patternsVisited);
 }

@@ -311,8 +311,10 @@ private:
     void bounceSkill(Skill* skill, float jumpX);
     /// The enemy patterns' step of the hit order: finished ones leave, the others strike.
     void updateEnemyPatterns(Char* support, Char* bonus);
-    /// The hero skills' own rectangles, taken once for the clashes with every enemy pattern of one frame; an
-    /// entry counts only while the same skill still stands at its place in the list.
+    /// Takes the hero skills' own rectangles into heroRects (see below).
+    void fileHeroRects();
+    /// The hero skills' own rectangles, taken once per hit order for the strikes and the clashes with every
+    /// enemy pattern; an entry counts only while the same skill still stands at its place in the list.
     std::vector<const Skill*> heroRectSkills;
     std::vector<engine::Rect> heroRects;
     std::vector<char> heroRectPlaced;
@@ -323,6 +325,7 @@ private:
     /// The broad phase over a list of enemy skills; the frame's own list is filed once per hit order.
     HitGrid& enemySkillHitGrid(engine::Vector<Skill>& enemySkills);
     bool hitGridsHeld = false;  ///< within updateSkill: the grids filed by its first tests serve the rest
+    bool enemyGridFiled = false, enemySkillGridFiled = false;  ///< filed in this hit order
     HitGrid enemyGrid, enemySkillGrid, patternSkillGrid;
     std::vector<const Enemy*> enemyGridList;      ///< the enemy list enemyGrid was filed from
     std::vector<const Skill*> enemySkillGridList; ///< the enemy skill list enemySkillGrid was filed from

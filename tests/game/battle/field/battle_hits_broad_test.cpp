@@ -170,4 +170,34 @@ TEST_F(BattleHitsBroad, ACrowdedFieldClashesAsEveryPairWould) {
     for (zr::Skill* s : enemySide) EXPECT_EQ(s->getStatusNow()->hp, kDurability - worn[s]);
 }
 
+TEST_F(BattleHitsBroad, EachFrameFilesTheFieldAfresh) {
+    // Frame one files a crowd away from the shots; frame two finds it moved onto them, and frame three
+    // finds the lists emptied.
+    std::vector<ProbeEnemy*> crowd;
+    for (int i = 0; i < 30; ++i) crowd.push_back(enemy(Vec2(100.0f + static_cast<float>(i % 10) * 10.0f, 500)));
+    zr::Skill* far = skill(crowd[0], record(3, 100), Vec2(100, 600), &mng->enemySkillList);
+    for (int i = 0; i < 20; ++i) skill(crowd[0], record(3, 100), Vec2(120, 600), &mng->enemySkillList);
+    std::vector<zr::Skill*> shots;
+    for (int i = 0; i < 20; ++i)
+        shots.push_back(skill(hero, record(5, 100, zr::ESkillKind::Fight), Vec2(800.0f + static_cast<float>(i), 150),
+                              &mng->heroSkillList));
+    frames(2);
+    mng->updateSkill();
+    for (ProbeEnemy* e : crowd) EXPECT_TRUE(e->amounts.empty());
+    EXPECT_EQ(far->getStatusNow()->hp, 100);
+
+    for (ProbeEnemy* e : crowd) e->setPosition(800, 150);
+    far->setPosition(805, 150);
+    mng->updateSkill();
+    for (ProbeEnemy* e : crowd) EXPECT_EQ(e->amounts.size(), shots.size()) << "struck where it stands now";
+    EXPECT_LT(far->getStatusNow()->hp, 100) << "the moved enemy skill clashes where it stands now";
+
+    for (zr::Skill* s : mng->enemySkillList) s->removeFromParent();
+    mng->enemySkillList.clear();
+    for (ProbeEnemy* e : crowd) e->removeFromParent();
+    mng->enemyList.clear();
+    mng->updateSkill();  // nothing is left to strike, and nothing freed is touched
+    for (zr::Skill* s : shots) EXPECT_EQ(s->getStatusNow()->hp, shots[0]->getStatusNow()->hp);
+}
+
 }  // namespace
