@@ -43,16 +43,6 @@ constexpr int kEnemies = 200, kShots = 400, kCoins = 500;
 constexpr uint32_t kEnemyHp = 100000000;
 std::vector<std::pair<engine::WeakRef<zr::Enemy>, engine::Vec2>> g_homes;  // the crowd and its places
 
-// The sample content's enemy record 1, as the quest's enemies have it.
-zr::SDataEnemy enemyRecord() {
-    if (const zr::SDataEnemy* data = zr::CmUtil::getIns()->getDataEnemy(1)) return *data;
-    zr::SDataEnemy data;
-    data.no = 1;
-    data.image = zr::EImage::Spine;
-    data.level = 1;
-    return data;
-}
-
 void addShot(zr::MngGame* mng, int i) {
     zr::Hero* hero = mng->getHero();
     const zr::SDataSkill* shot = zr::CmUtil::getIns()->getDataSkill(1);
@@ -74,12 +64,6 @@ void addCoin(zr::MngGame* mng, int i) {
     mng->goldList.pushBack(coin);
 }
 
-size_t liveEnemies(zr::MngGame* mng) {
-    size_t live = 0;
-    for (zr::Enemy* e : mng->enemyList) live += e->getStatusNow().hp > 0 && !e->getDeathFlag();
-    return live;
-}
-
 // Keeps the field full: every enemy alive and back at its place (the crowd walks toward the hero and is
 // knocked back), spent shots replaced, taken coins thrown in again.
 void keepFull(zr::MngGame* mng, int& made) {
@@ -95,7 +79,7 @@ void keepFull(zr::MngGame* mng, int& made) {
 }
 
 void fillField(zr::MngGame* mng) {
-    const zr::SDataEnemy enemyData = enemyRecord();
+    const zr::SDataEnemy enemyData = benchsupport::sampleEnemyRecord();
     for (int i = 0; i < kEnemies; ++i) {
         // The game's own ground spawn: its record, facing, hit box, attack timing, walk and shadow.
         zr::Enemy* enemy = mng->addGEnemy(-1, enemyData.no, 0, false, false, 0, false, nullptr);
@@ -107,7 +91,7 @@ void fillField(zr::MngGame* mng) {
     }
     int made = 0;
     keepFull(mng, made);
-    std::printf("field: %zu of %zu enemies alive, %zu shots, %zu coins\n", liveEnemies(mng), mng->enemyList.size(),
+    std::printf("field: %zu of %zu enemies alive, %zu shots, %zu coins\n", benchsupport::liveEnemies(mng), mng->enemyList.size(),
                 mng->heroSkillList.size(), mng->goldList.size());
 }
 }  // namespace
@@ -146,7 +130,7 @@ int main() {
                          mng->getHero() ? mng->getHero()->getSeqChar() : -1, mng->getStamina());
         std::printf("on the field after the timed frames: %zu of %zu enemies alive, %zu hero skills, %zu coins; %u gold "
                     "picked up\n",
-                    liveEnemies(mng), mng->enemyList.size(), mng->heroSkillList.size(), mng->goldList.size(), gathered);
+                    benchsupport::liveEnemies(mng), mng->enemyList.size(), mng->heroSkillList.size(), mng->goldList.size(), gathered);
         std::printf("%-40s %10s\n", "battle play frame", "ms/frame");
         std::printf("%-40s %10.3f\n", "whole logic frame", logicMs / frames);
 
@@ -186,7 +170,7 @@ int main() {
         keepFull(mng, made);
         harness.step();
         keepFull(mng, made);
-        const size_t liveDrawn = liveEnemies(mng), shotsDrawn = mng->heroSkillList.size(), coinsDrawn = mng->goldList.size();
+        const size_t liveDrawn = benchsupport::liveEnemies(mng), shotsDrawn = mng->heroSkillList.size(), coinsDrawn = mng->goldList.size();
         const std::vector<engine::RecordedBatch> batches = engine::recordFrame();
         engine::GLView* view = director->getOpenGLView();
         std::vector<double> drawn, baseline, limit;

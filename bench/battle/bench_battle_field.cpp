@@ -61,16 +61,6 @@ constexpr double kSceneTargetMs = 4.0;
 constexpr int kScenePasses = 5;   // passes of each busy stretch
 constexpr uint32_t kEnemyHp = 100000000;
 
-// The sample content's enemy record 1, as the quest's enemies have it.
-zr::SDataEnemy enemyRecord() {
-    if (const zr::SDataEnemy* data = zr::CmUtil::getIns()->getDataEnemy(1)) return *data;
-    zr::SDataEnemy data;
-    data.no = 1;
-    data.image = zr::EImage::Spine;
-    data.level = 1;
-    return data;
-}
-
 // A skill record that lasts the whole run.
 zr::SDataSkill lasting(const zr::SDataSkill& base) {
     zr::SDataSkill r = base;
@@ -156,7 +146,7 @@ void fillField(zr::MngGame* mng, Field& f) {
     if (shadows && hero && !shadows->has(hero)) shadows->add(hero);
 
     const int n = f.enemies;
-    const zr::SDataEnemy data = enemyRecord();
+    const zr::SDataEnemy data = benchsupport::sampleEnemyRecord();
     f.homes.clear();
     for (int i = 0; i < n; ++i) {
         // The game's own ground spawn: its record, facing, hit box, attack timing, walk and shadow.
@@ -274,12 +264,6 @@ void refresh(zr::MngGame* mng, Field& f) {
     benchsupport::keepInPlay(mng);
 }
 
-size_t liveEnemies(zr::MngGame* mng) {
-    size_t live = 0;
-    for (zr::Enemy* e : mng->enemyList) live += e->getStatusNow().hp > 0 && !e->getDeathFlag();
-    return live;
-}
-
 size_t valuedCoins(zr::MngGame* mng) {
     size_t valued = 0;
     for (engine::Sprite* coin : mng->goldList) valued += zrutil::Util::getIns()->stoi(coin->getName()) > 0;
@@ -318,7 +302,7 @@ PassFigures playCrowd(engine::Harness& harness, zr::MngGame* mng, Field& f, bool
     out.skills = skillCount(mng);
     out.coins = mng->goldList.size();
     out.valued = valuedCoins(mng);
-    out.liveLeast = liveEnemies(mng);
+    out.liveLeast = benchsupport::liveEnemies(mng);
     if (announce)
         std::printf("field of %3d: %zu of %zu enemies alive (HP %u each), %zu skills, %zu of %zu coins carry gold, %zu mobs, "
                     "%zu objects, %zu shadows\n",
@@ -350,7 +334,7 @@ PassFigures playCrowd(engine::Harness& harness, zr::MngGame* mng, Field& f, bool
         harness.step();  // the characters apply the damage queued in the frame
         const uint64_t hpAfter = enemyHp(mng);
         if (hpBefore > hpAfter) out.struck += hpBefore - hpAfter;
-        out.liveLeast = std::min(out.liveLeast, liveEnemies(mng));
+        out.liveLeast = std::min(out.liveLeast, benchsupport::liveEnemies(mng));
     }
     out.gathered = mng->goldCnt - goldBefore;
     out.p50 = benchsupport::median(ms);
@@ -418,13 +402,6 @@ int main(int argc, char** argv) {
             f.enemyShot = lasting(*orb);
             return f;
         };
-        // The two busy stretches first, on the quest field as it is, before the crowd is placed.
-        std::vector<benchbattle::SceneFigures> scenes;
-        if (opt.scenes) {
-            scenes.push_back(benchbattle::runBossKill(harness, mng, kScenePasses));
-            for (benchbattle::SceneFigures& s : benchbattle::runSpAttacks(harness, mng, kScenePasses)) scenes.push_back(s);
-        }
-
         const size_t kKinds = kCounts.size();
         std::vector<std::vector<PassFigures>> passes(kKinds);
         for (int p = 0; p < kPasses; ++p)
@@ -519,6 +496,13 @@ int main(int argc, char** argv) {
             for (size_t k = 0; k < each.size(); ++k)
                 std::printf("  %-38s %10.4f %6.1f %%\n", parts[k].first, share[k], sum > 0 ? 100.0 * share[k] / sum : 0.0);
             std::printf("  %-38s %10.4f\n", "sum of the updates", sum);
+        }
+
+        // Then the two busy stretches, on the quest field as the crowd left it (empty).
+        std::vector<benchbattle::SceneFigures> scenes;
+        if (opt.scenes) {
+            scenes.push_back(benchbattle::runBossKill(harness, mng, kScenePasses));
+            for (benchbattle::SceneFigures& s : benchbattle::runSpAttacks(harness, mng, kScenePasses)) scenes.push_back(s);
         }
 
         if (mng->getMngGameState() != zr::EMngGameState::Play) {

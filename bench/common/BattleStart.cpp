@@ -52,4 +52,19 @@ void keepInPlay(zr::MngGame* mng) {
     mng->setStamina(100);
 }
 
+zr::SDataEnemy sampleEnemyRecord() {
+    if (const zr::SDataEnemy* data = zr::CmUtil::getIns()->getDataEnemy(1)) return *data;
+    zr::SDataEnemy data;
+    data.no = 1;
+    data.image = zr::EImage::Spine;
+    data.level = 1;
+    return data;
+}
+
+size_t liveEnemies(zr::MngGame* mng) {
+    size_t live = 0;
+    for (zr::Enemy* e : mng->enemyList) live += e->getStatusNow().hp > 0 && !e->getDeathFlag();
+    return live;
+}
+
 }  // namespace benchsupport
