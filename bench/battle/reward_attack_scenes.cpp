@@ -5,10 +5,11 @@
 #include "bench/battle/reward_attack_scenes.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 
+#include "bench/common/BattleStart.h"
+#include "bench/common/Passes.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/sprites/Sprite.h"
@@ -23,16 +24,7 @@ namespace benchbattle {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point a) { return std::chrono::duration<double, std::milli>(Clock::now() - a).count(); }
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
+using benchsupport::median;
 
 // The battle scene node: the one whose update runs the play frame.
 engine::Node* battleNode(zr::MngGame* mng) { return mng->getGame().sceneNode; }
@@ -43,12 +35,12 @@ std::pair<double, double> timeFrames(engine::Harness& harness, zr::MngGame* mng,
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
-        keepInPlay(mng);
+        benchsupport::keepInPlay(mng);
         if (before) before(i);
-        const auto a = Clock::now();
+        const double a = benchsupport::threadCpuMs();
         mng->updatePlay();
-        ms.push_back(msSince(a));
-        keepInPlay(mng);  // a level-up in this frame must not let the engine frame's damage fell the hero
+        ms.push_back(benchsupport::threadCpuMs() - a);
+        benchsupport::keepInPlay(mng);  // a level-up in this frame must not let the engine frame's damage fell the hero
         harness.step();
     }
     return {median(ms), ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end())};
@@ -168,16 +160,6 @@ int clearTargets(zr::MngGame* mng, const Targets& t) {
 
 }  // namespace
 
-void keepInPlay(zr::MngGame* mng) {
-    if (zr::Hero* hero = mng->getHero()) {
-        hero->clearDamage();
-        // A level-up resets the maximum: it is raised again in every frame.
-        hero->getStatusMax().hp = 1000000000;
-        hero->setHP(hero->getStatusMax().hp);
-    }
-    mng->setStamina(100);
-}
-
 SceneFigures runBossKill(engine::Harness& harness, zr::MngGame* mng, int passes) {
     engine::Node* battle = battleNode(mng);
     if (battle) battle->unscheduleUpdate();
@@ -240,9 +222,9 @@ std::vector<SceneFigures> runSpAttacks(engine::Harness& harness, zr::MngGame* mn
             struck = clearTargets(mng, targets);
             // What the attack leaves behind (a fading meteor, the last removals) ends before the next pass.
             for (int i = 0; i < 180; ++i) {
-                keepInPlay(mng);
+                benchsupport::keepInPlay(mng);
                 mng->updatePlay();
-                keepInPlay(mng);
+                benchsupport::keepInPlay(mng);
                 harness.step();
             }
         }

@@ -24,9 +24,6 @@ struct SceneFigures {
     std::string detail;   ///< what one pass did (coins thrown, targets struck)
 };
 
-/// Keeps the battle in play whatever a bench throws at it: the hero out of reach of one volley, the planet full.
-void keepInPlay(zr::MngGame* mng);
-
 /// A boss killed under the combined boost, then the frames while its coins spring, fall and are pulled in.
 SceneFigures runBossKill(engine::Harness& harness, zr::MngGame* mng, int passes);
 

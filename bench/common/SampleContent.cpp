@@ -55,6 +55,15 @@ void SampleContent::useWholePackage(std::initializer_list<const char*> assetDirs
     apply({}, assetDirs, true, true);
 }
 
+void SampleContent::useGamePaths(const std::vector<std::string>& paths) const {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath((scratch_ / "data").string() + "/");
+    std::vector<std::string> absolute;
+    for (const std::string& path : paths)
+        absolute.push_back((!path.empty() && path.front() == '/' ? fs::path(path) : build_ / "assets" / path).string() + "/");
+    files->setSearchPaths(absolute);
+}
+
 void SampleContent::apply(std::initializer_list<const char*> packageDirs, std::initializer_list<const char*> assetDirs,
                           bool packageRoot, bool wholePackage) const {
     engine::FileUtils* files = engine::FileUtils::getInstance();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace benchsupport {
 
@@ -32,6 +33,8 @@ public:
                         bool packageRoot = false) const;
     /// The same with every folder of the package, as a device with all packages installed has them.
     void useWholePackage(std::initializer_list<const char*> assetDirs) const;
+    /// The game's own search-path list: entries that are not absolute are folders of the assets.
+    void useGamePaths(const std::vector<std::string>& paths) const;
 
 private:
     void apply(std::initializer_list<const char*> packageDirs, std::initializer_list<const char*> assetDirs,

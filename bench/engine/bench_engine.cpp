@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Passes.h"
 #include "bench/engine/particle_bench_scene.h"
 #include "bench/engine/skeleton_bench_scene.h"
 #include "engine/actions/Actions.h"
@@ -39,13 +40,7 @@ namespace {
 
 constexpr int kPasses = 7;
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using benchsupport::median;
 
 double sinceMs(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -91,26 +86,31 @@ double logicMedian(int frames) {
 
 struct DrawFigures {
     double engine = 0, baseline = 0, limit = 0;
-    int batches = 0;
+    double toBase = 0, toLimit = 0;  // the medians of the passes' own ratios
+    int batches = 0, passes = 0;
 };
 
-// The running scene's frame against the replay of its own geometry, alternating pass by pass.
+// The running scene's frame against the replay of its own geometry, alternating pass by pass; each ratio
+// is taken within a pass, and passes are added until its median is known within 5 %.
 DrawFigures compareDraw(GLView* view, int frames) {
     const std::vector<RecordedBatch> batches = recordFrame();
     std::vector<double> engine, baseline, limit;
+    benchsupport::SettlingRatios ratios(2);
     drawEngineFrames(2);  // warm up
     replayFrame(view, batches, 2, ReplayBlend::AsRequested);
-    for (int p = 0; p < kPasses; ++p) {
+    while (!ratios.settled()) {
         engine.push_back(drawEngineFrames(frames));
         baseline.push_back(replayFrame(view, batches, frames, ReplayBlend::AsRequested));
         limit.push_back(replayFrame(view, batches, frames, ReplayBlend::AsDrawn));
+        ratios.add({engine.back() / baseline.back(), engine.back() / limit.back()});
     }
-    return {median(engine), median(baseline), median(limit), static_cast<int>(batches.size())};
+    return {median(engine), median(baseline), median(limit), ratios.ratio(0), ratios.ratio(1),
+            static_cast<int>(batches.size()), ratios.passes()};
 }
 
 void printDrawHeader() {
-    std::printf("%-26s %9s %9s %9s %9s %8s %8s %9s\n", "scene", "batches", "engine", "baseline", "limit",
-                "/base", "/limit", "logic");
+    std::printf("%-26s %9s %9s %9s %9s %8s %8s %9s %7s\n", "scene", "batches", "engine", "baseline", "limit",
+                "/base", "/limit", "logic", "passes");
 }
 
 struct KindFigures {
@@ -121,8 +121,8 @@ std::vector<KindFigures> g_kinds;  // every scene kind measured, for the goals
 
 void printDraw(const char* name, const DrawFigures& f, double logic) {
     g_kinds.push_back({name, f});
-    std::printf("%-26s %9d %9.3f %9.3f %9.3f %8.2f %8.2f %9.3f\n", name, f.batches, f.engine, f.baseline, f.limit,
-                f.engine / f.baseline, f.engine / f.limit, logic);
+    std::printf("%-26s %9d %9.3f %9.3f %9.3f %8.2f %8.2f %9.3f %7d\n", name, f.batches, f.engine, f.baseline, f.limit,
+                f.toBase, f.toLimit, logic, f.passes);
 }
 
 // count sprites spread over the design area, each turning and swaying back and forth for ever.
@@ -269,21 +269,22 @@ int main(int argc, char** argv) {
     }
 
     std::printf("engine vs its own frame replayed through bare SDL_RenderGeometry\n");
-    std::printf("(software renderer, 1136x640; ms per frame, median of %d alternating passes)\n", kPasses);
+    std::printf("(software renderer, 1136x640; ms per frame; the sides alternate pass by pass, each ratio the median\n"
+                " of the passes' own ratios, with passes added until it is known within 5 %%; logic the median of %d)\n",
+                kPasses);
     std::printf("  baseline: the recorded batches with the blend modes the nodes asked for\n");
     std::printf("  limit:    the same pixels with blending off where the texture is opaque\n\n");
-    std::printf("sprites with actions\n%8s %9s %9s %9s %9s %8s %8s %9s %11s\n", "sprites", "logic", "engine",
-                "baseline", "limit", "/base", "/limit", "teardown", "logic/1000");
+    std::printf("sprites with actions\n%8s %9s %9s %9s %9s %8s %8s %9s %11s %7s\n", "sprites", "logic", "engine",
+                "baseline", "limit", "/base", "/limit", "teardown", "logic/1000", "passes");
     std::vector<SpriteRow> rows;
     DrawFigures worstSprites;
     for (int n : counts) {
         SpriteRow r = measureSprites(n, false);
         rows.push_back(r);
-        if (r.draw.engine / r.draw.limit > worstSprites.engine / std::max(worstSprites.limit, 1e-9) || rows.size() == 1)
-            worstSprites = r.draw;
-        std::printf("%8d %9.3f %9.3f %9.3f %9.3f %8.2f %8.2f %9.3f %11.4f\n", r.count, r.logic, r.draw.engine,
-                    r.draw.baseline, r.draw.limit, r.draw.engine / r.draw.baseline, r.draw.engine / r.draw.limit,
-                    r.teardown, r.logic / r.count * 1000);
+        if (r.draw.toLimit > worstSprites.toLimit || rows.size() == 1) worstSprites = r.draw;
+        std::printf("%8d %9.3f %9.3f %9.3f %9.3f %8.2f %8.2f %9.3f %11.4f %7d\n", r.count, r.logic, r.draw.engine,
+                    r.draw.baseline, r.draw.limit, r.draw.toBase, r.draw.toLimit, r.teardown, r.logic / r.count * 1000,
+                    r.draw.passes);
         std::fflush(stdout);
     }
 
@@ -297,7 +298,7 @@ int main(int argc, char** argv) {
 
     std::printf("\ngoals\n");
     for (const KindFigures& k : g_kinds) {
-        const double base = k.draw.engine / k.draw.baseline, limit = k.draw.engine / k.draw.limit;
+        const double base = k.draw.toBase, limit = k.draw.toLimit;
         std::printf("  %-26s within 1.1x of its replay baseline (%.2f): %s; of the limit (%.2f): %s\n", k.name.c_str(),
                     base, verdict(base <= 1.1), limit, verdict(limit <= 1.1));
     }

@@ -276,11 +276,35 @@ void AudioEngine::reapFinishedEffects() {
     std::erase_if(active_, [this](const auto& entry) { return effectFinished(entry.second); });
 }
 
+void AudioEngine::reapOnceThisFrame() {
+    // Playing walks every active effect only once a frame (a clock reading): a battle starts and stops
+    // hundreds of effects a frame, and an effect that ended within the frame only holds its channel a
+    // little longer.
+    const uint64_t now = Clock::nowMs();
+    if (reapedOnce_ && now == lastReapMs_) return;
+    reapedOnce_ = true;
+    lastReapMs_ = now;
+    reapFinishedEffects();
+}
+
+AudioEngine::ActiveMap::iterator AudioEngine::findLive(unsigned id) {
+    auto it = active_.find(id);
+    if (it != active_.end() && effectFinished(it->second)) {
+        active_.erase(it);
+        return active_.end();
+    }
+    return it;
+}
+
 int AudioEngine::freeChannel() {
     std::vector<bool> busy(size_t(channelCount_), false);
     for (const auto& [id, effect] : active_) busy[size_t(effect.channel)] = true;
     for (int channel = 0; channel < channelCount_; ++channel)
         if (!busy[size_t(channel)]) return channel;
+    // Effects that ended since this frame's reap give their channels back before any is added.
+    const size_t before = active_.size();
+    reapFinishedEffects();
+    if (active_.size() < before) return freeChannel();
     // All taken by live effects: grow, so that a new sound never cuts off an older one.
     int first = channelCount_;
     channelCount_ = Mix_AllocateChannels(channelCount_ * 2);
@@ -298,7 +322,7 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     } while (uint32_t(idCounter_) == 0);
     unsigned id = unsigned(uint32_t(idCounter_));
 
-    reapFinishedEffects();
+    reapOnceThisFrame();
     ActiveEffect effect;
     effect.sound = loadEffect(file);
     effect.file = file;
@@ -349,7 +373,7 @@ void AudioEngine::resumeActive(ActiveEffect& effect) {
 
 void AudioEngine::stopEffect(unsigned id) {
     start();
-    reapFinishedEffects();
+    // An effect that ended is simply forgotten: no other effect plays on its channel while it is listed.
     auto it = active_.find(id);
     if (it == active_.end()) return;
     stopActive(it->second);
@@ -364,14 +388,12 @@ void AudioEngine::stopAllEffects() {
 
 void AudioEngine::pauseEffect(unsigned id) {
     start();
-    reapFinishedEffects();
-    if (auto it = active_.find(id); it != active_.end()) pauseActive(it->second);
+    if (auto it = findLive(id); it != active_.end()) pauseActive(it->second);
 }
 
 void AudioEngine::resumeEffect(unsigned id) {
     start();
-    reapFinishedEffects();
-    if (auto it = active_.find(id); it != active_.end()) resumeActive(it->second);
+    if (auto it = findLive(id); it != active_.end()) resumeActive(it->second);
 }
 
 void AudioEngine::pauseAllEffects() {
@@ -401,8 +423,7 @@ bool AudioEngine::isEffectPlaying(unsigned id) { return effectState(id) != Sound
 
 SoundState AudioEngine::effectState(unsigned id) {
     start();
-    reapFinishedEffects();
-    auto it = active_.find(id);
+    auto it = findLive(id);
     if (it == active_.end()) return SoundState::Stopped;
     return it->second.paused ? SoundState::Paused : SoundState::Playing;
 }

@@ -154,6 +154,9 @@ private:
     std::shared_ptr<LoadedEffect> loadEffect(const std::string& file);
     std::shared_ptr<LoadedMusic> loadMusic(const std::string& file);
     void reapFinishedEffects();
+    void reapOnceThisFrame();  // the reap, at most once per clock reading
+    using ActiveMap = std::map<unsigned, ActiveEffect>;
+    ActiveMap::iterator findLive(unsigned id);  // the listed effect, forgotten (end) once it has ended
     void refreshMusic();
     bool effectFinished(const ActiveEffect& effect) const;
     int freeChannel();
@@ -171,7 +174,9 @@ private:
 
     uint64_t idCounter_ = 0;
     std::map<std::string, std::shared_ptr<LoadedEffect>> effects_;
-    std::map<unsigned, ActiveEffect> active_;
+    ActiveMap active_;
+    bool reapedOnce_ = false;
+    uint64_t lastReapMs_ = 0;  // the clock reading of the last reap when playing
     float effectsVolume_ = 1.0f;
 
     std::map<std::string, std::shared_ptr<LoadedMusic>> music_;

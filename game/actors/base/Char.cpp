@@ -66,7 +66,9 @@ bool Char::init(const SDataChar& record, const std::string& file, const std::vec
         }
     }
     setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-    addChild(engine::Sprite::create(), 3, kTagHitBox);  // until the first makeHitBox
+    engine::Sprite* box = engine::Sprite::create();  // until the first makeHitBox
+    addChild(box, 3, kTagHitBox);
+    hitBoxNode = box;
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/WeakRef.h"
 #include "engine/math/Color.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
@@ -146,8 +147,11 @@ public:
     engine::SkeletonNode* getSpineBody() const { return spineBody; }
     /// The sprite body, or null.
     engine::Sprite* getSpriteBody() const { return spriteBody; }
-    /// The hit-box child.
-    engine::Node* getHitBox() const { return getChildByTag(kTagHitBox); }
+    /// The hit-box child; kept at hand, since every hit test of the frame asks for it.
+    engine::Node* getHitBox() const {
+        engine::Node* box = hitBoxNode.get();
+        return box && box->getParent() == this ? box : getChildByTag(kTagHitBox);
+    }
     /// The character's own copy of its record.
     SDataChar& getData() { return data; }
     /// The record copy, read only.
@@ -284,6 +288,7 @@ private:
     void recomputeMax(bool keepHpEn);  // the maximum status from getMax (HP and EN unless kept)
     ElementMap elementsOf(uint32_t itemElement, const std::vector<uint32_t>& parts) const;
 
+    engine::WeakRef<engine::Node> hitBoxNode;  ///< the hit-box child last added
     bool hitBoxDue = false;    ///< a rebuild is scheduled; done in the update if its action was stopped
     bool ownsSkeletonData = false;  ///< the body holds one use of the shared skeleton data
 };

@@ -89,6 +89,7 @@ void Char::makeHitBox(EDirection d) {
     box->setPosition(position);
     box->setAnchorPoint(getAnchorPoint());
     addChild(box, 3, kTagHitBox);
+    hitBoxNode = box;
 }
 
 // ---- Weapon, armour, effects, visibility --------------------------------------------------------

@@ -245,6 +245,7 @@ void Skill::makeHitBox() {
     box->setPosition(engine::Vec2(offsetX, static_cast<float>(data.hitbox.offsetY)));
     box->setAnchorPoint(getAnchorPoint());
     addChild(box, 2, kTagHitBox);
+    hitBoxNode = box;
 }
 
 // ---- Hits ---------------------------------------------------------------------------------------
@@ -253,14 +254,24 @@ bool Skill::isHitEnable(engine::Node* target) const {
     if (!enable) return false;
     if (data.hit != -1 && hitTotal >= data.hit) return false;
     if (!target) return true;
-    return std::none_of(hitList.begin(), hitList.end(), [&](const auto& hit) { return hit.get() == target; });
+    return !hasHit(target);
+}
+
+bool Skill::hasHit(const engine::Node* target) const {
+    // The addresses are compared first; an entry counts only while its node lives, since a freed node's
+    // address may come back as another node's.
+    for (size_t i = 0; i < hitAddresses.size(); ++i)
+        if (hitAddresses[i] == target && hitList[i].get() == target) return true;
+    return false;
 }
 
 void Skill::hitSkill(engine::Node* target, uint32_t hits) {
     if (!target) return;
     hitTotal = toInt(static_cast<uint64_t>(std::max(hitTotal, 0)) + hits);
-    if (std::none_of(hitList.begin(), hitList.end(), [&](const auto& hit) { return hit.get() == target; }))
+    if (!hasHit(target)) {
         hitList.emplace_back(target);
+        hitAddresses.push_back(target);
+    }
 }
 
 bool Skill::damage(uint32_t amount, bool pierce) {

@@ -91,7 +91,10 @@ public:
     // ---- Hits and damage ---------------------------------------------------------------------------
 
     /// The hit-box child.
-    engine::Node* getHitBox() const { return getChildByTag(kTagHitBox); }
+    engine::Node* getHitBox() const {
+        engine::Node* box = hitBoxNode.get();
+        return box && box->getParent() == this ? box : getChildByTag(kTagHitBox);
+    }
     /// Whether target may be hit now: enabled, below the hit limit and not hit before (true for null).
     bool isHitEnable(engine::Node* target) const;
     /// Records a hit on target worth count hits; nothing for null.
@@ -168,6 +171,8 @@ public:
     void setAnchorPoint(const engine::Vec2& anchor) override;
 
 private:
+    engine::WeakRef<engine::Node> hitBoxNode;  // the hit-box child last added, kept at hand for the hit tests
+
     void makeHitBox();
     void setDuration();
     void seqSkillInit(float dt);
@@ -192,6 +197,8 @@ private:
     Listener effectEndListener;
     engine::WeakRef<Char> owner;
     std::vector<engine::WeakRef<engine::Node>> hitList;  ///< weak: a struck node may be freed and its address reused
+    std::vector<const engine::Node*> hitAddresses;       ///< hitList's addresses, searched first: most tests miss
+    bool hasHit(const engine::Node* target) const;      // whether target, alive, is in hitList
     float savedAngle = 0.0f;
     engine::Color4F savedStartColor;
     bool autoRelease = false;

@@ -55,9 +55,12 @@ void MngGame::runEnemyStandby(Enemy* enemy, Hero* hero) {
         if (range >= 0) {
             const float d = enemy->getPositionX() - hero->getPositionX();
             if (!(d > 0 && d <= static_cast<float>(range))) {
-                // The companions keep their own place on the field.
+                // The companions keep their own place on the field. Only a node under a companion's tag can be
+                // one, so the crowd's enemies never search the layer.
                 const engine::Node* self = enemy;
-                if (self != layerChild(1, kTagBonus) && self != layerChild(1, kTagSupport)) enemy->walk();
+                const bool companion = (self->getTag() == kTagBonus && self == layerChild(1, kTagBonus)) ||
+                                       (self->getTag() == kTagSupport && self == layerChild(1, kTagSupport));
+                if (!companion) enemy->walk();
                 return;
             }
         }

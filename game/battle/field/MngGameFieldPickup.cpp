@@ -12,6 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 #include "game/actors/skills/Skill.h"
+#include "game/battle/hits/HitRect.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/common/Util.h"
 #include "game/common/media/Sound.h"
@@ -22,14 +23,6 @@ namespace zr {
 
 namespace {
 constexpr ESoundSe kSeGold = static_cast<ESoundSe>(31);
-
-/// A hit box's rectangle on the field, the node scale left out.
-engine::Rect fieldRect(const engine::Node* box) {
-    const engine::Vec2 p = box->convertToWorldSpaceAR(engine::Vec2(0, 0));
-    const engine::Size s = box->getContentSize();
-    const engine::Vec2 a = box->getAnchorPoint();
-    return engine::Rect(p.x - a.x * s.width, p.y - a.y * s.height, s.width, s.height);
-}
 
 /// A share in percent of a maximum, its integer part (never below 0).
 uint32_t shareOf(float percent, uint32_t maximum) {
@@ -43,11 +36,11 @@ void MngGame::updateItem() {
     Hero* hero = getHero();
     engine::Node* heroBox = hero ? hero->getHitBox() : nullptr;
     if (!heroBox) return;
-    const engine::Rect heroRect = fieldRect(heroBox);
+    const engine::Rect heroRect = hitBoxRect(heroBox);
 
     engine::Vector<Item> touched;
     for (Item* item : itemList)
-        if (engine::Node* box = item->getHitBox(); box && fieldRect(box).intersectsRect(heroRect)) touched.pushBack(item);
+        if (engine::Node* box = item->getHitBox(); box && hitBoxRect(box).intersectsRect(heroRect)) touched.pushBack(item);
 
     LayerGauge* en = gauge(kTagEnGauge);
     LayerGauge* stamina = gauge(kTagStamina);
@@ -84,11 +77,11 @@ void MngGame::updateGold() {
     Hero* hero = getHero();
     engine::Node* heroBox = hero ? hero->getHitBox() : nullptr;
     if (!heroBox) return;
-    const engine::Rect heroRect = fieldRect(heroBox);
+    const engine::Rect heroRect = hitBoxRect(heroBox);
 
     std::vector<engine::Sprite*> collected;
     for (engine::Sprite* coin : goldList)
-        if (coin->isVisible() && !coin->getName().empty() && fieldRect(coin).intersectsRect(heroRect))
+        if (coin->isVisible() && !coin->getName().empty() && hitBoxRect(coin).intersectsRect(heroRect))
             collected.push_back(coin);
 
     if (!collected.empty()) {

@@ -8,6 +8,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Layer.h"
 #include "game/actors/enemies/GEnemy.h"
+#include "game/battle/hits/HitRect.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/common/media/Effect.h"
@@ -24,15 +25,6 @@ constexpr ESoundSe kSeBonusJoin = static_cast<ESoundSe>(44);
 constexpr ESoundBgm kBgmSupport = static_cast<ESoundBgm>(12);
 constexpr uint32_t kSupportRecord = 1000;
 
-/// A hit box as a world rectangle; empty at the origin without one.
-engine::Rect worldBox(engine::Node* box) {
-    if (!box) return engine::Rect();
-    const engine::Size size = box->getContentSize();
-    const engine::Vec2 anchor = box->getAnchorPoint();
-    const engine::Vec2 p = box->convertToWorldSpace(box->getAnchorPointInPoints());
-    return engine::Rect(p.x - anchor.x * size.width, p.y - anchor.y * size.height, size.width, size.height);
-}
-
 engine::Vec2 centreOf(engine::Node* node) {
     return node->getPosition() + engine::Vec2(0, node->getContentSize().height / 2);
 }
@@ -45,7 +37,7 @@ void MngGame::updateBonusJoin(Hero* hero) {
         return;
     }
     if (bonusAlways || !hero->getHitBox() || !bonus->getHitBox()) return;
-    if (!worldBox(hero->getHitBox()).intersectsRect(worldBox(bonus->getHitBox()))) return;
+    if (!hitBoxRect(hero->getHitBox()).intersectsRect(hitBoxRect(bonus->getHitBox()))) return;
     bonusAlways = true;
     Sound::getIns()->play(kSeBonusJoin, false);
     bonus->idle(false);

@@ -2,8 +2,6 @@
 // the pause scene's boosts, the enemy's own damage rule, then the knock-back or, for a snapped shot that
 // did nothing, the glance off.
 
-#include <vector>
-
 #include "engine/actions/control/ActionComposite.h"
 #include "engine/actions/control/ActionInstant.h"
 #include "engine/actions/timed/ActionInterval.h"
@@ -13,6 +11,7 @@
 #include "game/actors/heroes/Hero.h"
 #include "game/actors/patterns/FixSkill.h"
 #include "game/actors/skills/Skill.h"
+#include "game/battle/hits/HitGrid.h"
 #include "game/battle/hits/HitPower.h"
 #include "game/battle/hits/HitRect.h"
 #include "game/battle/manager/MngGame.h"
@@ -27,37 +26,54 @@ constexpr float kDashStrikeTargetX = 1000.0f;  // the dash strike drives its ene
 
 }  // namespace
 
-void MngGame::procHeroSkill(engine::Vector<Skill>& skills) {
-    if (skills.empty()) return;
-    // The enemies' rectangles once per call: a knock-back only starts an action, nobody moves here.
-    std::vector<engine::Rect> rects(enemyList.size());
-    std::vector<char> placed(enemyList.size());
-    engine::Rect all;  // the union, for a quick miss
-    bool any = false;
+HitGrid& MngGame::enemyHitGrid() {
+    // Held through one hit order: nobody moves while the skills are tested, so the enemies' rectangles of
+    // the first test hold for every later one while the list is the same.
+    bool same = hitGridsHeld && enemyGridFiled && enemyGridList.size() == enemyList.size();
+    for (size_t j = 0; same && j < enemyList.size(); ++j) same = enemyGridList[j] == enemyList.at(j);
+    if (same) return enemyGrid;
+    enemyGridList.assign(enemyList.begin(), enemyList.end());
+    gridRects.resize(enemyList.size());
+    gridPlaced.resize(enemyList.size());
     for (size_t j = 0; j < enemyList.size(); ++j) {
         Enemy* e = enemyList.at(j);
-        placed[j] = makeHitRect(e, e->getHitBox(), EHitRect::Scaled, rects[j]);
-        if (!placed[j]) continue;
-        all = any ? all.unionWithRect(rects[j]) : rects[j];
-        any = true;
+        gridPlaced[j] = makeHitRect(e, e->getHitBox(), EHitRect::Scaled, gridRects[j]);
     }
+    enemyGrid.build(gridRects, gridPlaced);
+    enemyGridFiled = true;
+    return enemyGrid;
+}
+
+void MngGame::procHeroSkill(engine::Vector<Skill>& skills) {
+    if (skills.empty()) return;
+    HitGrid& grid = enemyHitGrid();
+    const bool cached = heroRectsValid && &skills == &heroSkillList;
     CmUtil* cm = CmUtil::getIns();
     zrutil::Util* util = zrutil::Util::getIns();
     Hero* hero = getHero();
-    engine::Vector<Enemy> touched;
+    std::vector<engine::RefPtr<Enemy>>& touched = touchedEnemies;
     for (size_t i = skills.size(); i-- > 0;) {
         if (i >= skills.size()) continue;
         if (dropFinishedSkill(skills, i)) continue;
         engine::RefPtr<Skill> s(skills.at(i));
-        if (!any || !s->getEnable()) continue;
+        // Disabled or at its hit limit, it can strike no enemy: none of the tests below would pass.
+        if (!s->isHitEnable(nullptr)) continue;
         engine::Rect own;
-        if (!makeHitRect(s, s->getHitBox(), EHitRect::Plain, own) || !own.intersectsRect(all)) continue;
+        if (cached && i < heroRectSkills.size() && heroRectSkills[i] == s.get()) {
+            if (!heroRectPlaced[i]) continue;
+            own = heroRects[i];
+        } else if (!makeHitRect(s, s->getHitBox(), EHitRect::Plain, own)) {
+            continue;
+        }
+        grid.query(own, hitCandidates);
+        if (hitCandidates.empty()) continue;
         touched.clear();
-        for (size_t j = 0; j < enemyList.size(); ++j)
-            if (placed[j] && own.intersectsRect(rects[j])) touched.pushBack(enemyList.at(j));
+        for (uint32_t j : hitCandidates) touched.emplace_back(enemyList.at(j));
         const SDataSkill& record = *s->getData();
         const bool fight = record.kind == ESkillKind::Fight;
-        for (Enemy* e : touched) {
+        for (const engine::RefPtr<Enemy>& held : touched) {
+            if (!s->isHitEnable(nullptr)) break;  // its limit reached: every later test would fail
+            Enemy* e = held.get();
             if (e->getDeathFlag() || e->getInvincible() || !s->isHitEnable(e)) continue;
             SCmUtilElementJudg judgement;
             const uint32_t element = cm->getElementAtk(s, e, judgement);
@@ -71,18 +87,18 @@ void MngGame::procHeroSkill(engine::Vector<Skill>& skills) {
                 e->knockback(power, fight, toward);
                 cm->runElmentEffect(e, judgement);
             } else if (record.snap) {
+                // It glances off this one and leaves the hero's list, but goes on to the others it touched.
                 bounceSkill(s, 300.0f);
                 skills.eraseObject(s);
-                break;  // it glanced off: it strikes nothing more
             }
         }
     }
+    touched.clear();
 }
 
 void MngGame::bounceSkill(Skill* skill, float jumpX) {
     skill->delOffscreenListener();
     skill->setVector(engine::Vec2(0, 0));
-    skill->setEnable(false);
     skill->setScaleY(0.8f);
     zrutil::Util* util = zrutil::Util::getIns();
     int height = util->getRandInt(10, 50);

@@ -3,6 +3,9 @@
 // the support, the bonus character and the hero. Lists are visited from the last element to the first,
 // and a pattern's skills are visited through a copy, so that the pattern alone keeps its own list and count.
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/RefPtr.h"
 #include "game/actors/patterns/FixSkill.h"
 #include "game/actors/skills/Skill.h"
@@ -10,9 +13,39 @@
 #include "game/battle/manager/MngGame.h"
 
 namespace zr {
+namespace {
+
+// Empties a visiting copy in place, last to first, so that its storage serves the next frame.
+template <class T>
+void letGo(engine::Vector<T>& copy) {
+    std::vector<T*>& items = copy.raw();
+    while (!items.empty()) {
+        T* p = items.back();
+        items.pop_back();
+        p->release();
+    }
+}
+
+// Makes copy a visiting copy of list in the storage it already has: no allocation once it has grown.
+template <class T>
+void copyInPlace(engine::Vector<T>& copy, const engine::Vector<T>& list) {
+    letGo(copy);
+    for (T* p : list) p->retain();
+    copy.raw().assign(list.begin(), list.end());
+}
+
+}  // namespace
 
 void MngGame::updateSkill() {
+    // The enemies and the frame's enemy skills are filed once by the first tests and serve all later
+    // ones: nothing moves while the hits are resolved.
+    hitGridsHeld = true;
+    enemyGridFiled = enemySkillGridFiled = false;
+    heroRectsValid = heroRectGridUsable = false;
     procSkill(heroSkillList, enemySkillList);
+    // The hero skills' own rectangles, once the clashes have dropped the finished ones, for the strikes
+    // and the enemy patterns' clashes.
+    fileHeroRects();
     procHeroSkill(heroSkillList);
 
     for (size_t i = heroFixSkillList.size(); i-- > 0;) {
@@ -23,12 +56,14 @@ void MngGame::updateSkill() {
         pattern->removeFromParent();
         heroFixSkillList.erase(i);
     }
-    const engine::Vector<FixSkill> heroPatterns = heroFixSkillList;
-    for (FixSkill* pattern : heroPatterns) {
-        engine::Vector<Skill> skills = pattern->getSkillList();
-        procSkill(skills, enemySkillList);
-        procHeroSkill(skills);
+    copyInPlace(patternsVisited, heroFixSkillList);
+    for (FixSkill* pattern : patternsVisited) {
+        copyInPlace(patternSkillsVisited, pattern->getSkillList());
+        procSkill(patternSkillsVisited, enemySkillList);
+        procHeroSkill(patternSkillsVisited);
     }
+    letGo(patternSkillsVisited);
+    letGo(patternsVisited);
 
     // Held for the rest of the frame: the removal rule may take an enemy away while they are in use.
     engine::RefPtr<Char> support(getSupport());
@@ -37,6 +72,18 @@ void MngGame::updateSkill() {
     procTargetSkill(enemySkillList, bonus.get(), false);
     procEnemySkill(enemySkillList);
     updateEnemyPatterns(support.get(), bonus.get());
+    hitGridsHeld = heroRectsValid = heroRectGridUsable = false;
+}
+
+void MngGame::fileHeroRects() {
+    heroRectSkills.assign(heroSkillList.begin(), heroSkillList.end());
+    heroRects.resize(heroSkillList.size());
+    heroRectPlaced.resize(heroSkillList.size());
+    for (size_t i = 0; i < heroSkillList.size(); ++i) {
+        Skill* a = heroSkillList.at(i);
+        heroRectPlaced[i] = makeHitRect(a, a->getHitBox(), EHitRect::Plain, heroRects[i]);
+    }
+    heroRectsValid = true;
 }
 
 void MngGame::updateEnemyPatterns(Char* support, Char* bonus) {
@@ -49,25 +96,25 @@ void MngGame::updateEnemyPatterns(Char* support, Char* bonus) {
         pattern->removeFromParent();
         enemyFixSkillList.eraseObject(pattern);
     }
-    const engine::Vector<FixSkill> enemyPatterns = enemyFixSkillList;
-    if (enemyPatterns.empty()) return;
-    // Every pattern clashes with the same hero skills, which stand still all through this step.
-    heroRectSkills.assign(heroSkillList.begin(), heroSkillList.end());
-    heroRects.resize(heroSkillList.size());
-    heroRectPlaced.resize(heroSkillList.size());
-    for (size_t i = 0; i < heroSkillList.size(); ++i) {
-        Skill* a = heroSkillList.at(i);
-        heroRectPlaced[i] = makeHitRect(a, a->getHitBox(), EHitRect::Plain, heroRects[i]);
+    if (enemyFixSkillList.empty()) return;
+    copyInPlace(patternsVisited, enemyFixSkillList);
+    // Every pattern clashes with the same hero skills, which stand still all through this step: their
+    // rectangles of the strikes serve while the list is the one they were taken from.
+    const bool filed = heroRectsValid && heroRectSkills.size() == heroSkillList.size() &&
+                       std::equal(heroRectSkills.begin(), heroRectSkills.end(), heroSkillList.begin());
+    if (!filed) fileHeroRects();
+    heroRectGrid.build(heroRects, heroRectPlaced);
+    heroRectGridUsable = std::none_of(heroSkillList.begin(), heroSkillList.end(), [](Skill* a) { return a->isFinish(); });
+    for (FixSkill* pattern : patternsVisited) {
+        copyInPlace(patternSkillsVisited, pattern->getSkillList());
+        procSkill(heroSkillList, patternSkillsVisited);
+        procTargetSkill(patternSkillsVisited, support, true);
+        procTargetSkill(patternSkillsVisited, bonus, false);
+        procEnemySkill(patternSkillsVisited);
     }
-    heroRectsValid = true;
-    for (FixSkill* pattern : enemyPatterns) {
-        engine::Vector<Skill> skills = pattern->getSkillList();
-        procSkill(heroSkillList, skills);
-        procTargetSkill(skills, support, true);
-        procTargetSkill(skills, bonus, false);
-        procEnemySkill(skills);
-    }
-    heroRectsValid = false;
+    heroRectsValid = heroRectGridUsable = false;
+    letGo(patternSkillsVisited);
+    letGo(patternsVisited);
 }
 
 }  // namespace zr

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
+#include "engine/base/WeakRef.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/sprites/Sprite.h"
@@ -30,6 +32,7 @@
 #include "game/actors/patterns/FixSkill.h"
 #include "game/actors/patterns/MngFixSkill.h"
 #include "game/battle/SGame.h"
+#include "game/battle/hits/HitGrid.h"
 #include "game/battle/input/STouchInfo.h"
 #include "game/battle/manager/EMngGameState.h"
 #include "game/data/records/SDataItem.h"
@@ -149,6 +152,13 @@ public:
     /// A gauge of battle layer 4 by tag, or null.
     LayerGauge* gauge(int tag) const;
 
+private:
+    /// A child of battle layer 1 by tag, kept at hand in held while it stays there under that tag: the hit
+    /// tests ask for the hero on every strike, and layer 1 holds every character of the field.
+    engine::Node* heldLayerChild(int tag, engine::WeakRef<engine::Node>& held) const;
+    mutable engine::WeakRef<engine::Node> heldHero, heldBonus, heldSupport;
+
+public:
     // ---- Set-up (setup/MngGameSetup.cpp, setup/MngGameDisplay.cpp) -------------------------------
     /// Builds the battle's field from the quest records.
     void init(const SGame& game);
@@ -291,12 +301,35 @@ private:
     void bounceSkill(Skill* skill, float jumpX);
     /// The enemy patterns' step of the hit order: finished ones leave, the others strike.
     void updateEnemyPatterns(Char* support, Char* bonus);
-    /// The hero skills' own rectangles, taken once for the clashes with every enemy pattern of one frame; an
-    /// entry counts only while the same skill still stands at its place in the list.
+    /// Takes the hero skills' own rectangles into heroRects (see below).
+    void fileHeroRects();
+    /// The hero skills' own rectangles, taken once per hit order for the strikes and the clashes with every
+    /// enemy pattern; an entry counts only while the same skill still stands at its place in the list.
     std::vector<const Skill*> heroRectSkills;
     std::vector<engine::Rect> heroRects;
     std::vector<char> heroRectPlaced;
     bool heroRectsValid = false;
+    /// The broad phase over the enemies, filed once per hit order (see hitGridsHeld) for as long as the
+    /// enemy list stays the same.
+    HitGrid& enemyHitGrid();
+    /// The broad phase over a list of enemy skills; the frame's own list is filed once per hit order.
+    HitGrid& enemySkillHitGrid(engine::Vector<Skill>& enemySkills);
+    bool hitGridsHeld = false;  ///< within updateSkill: the grids filed by its first tests serve the rest
+    bool enemyGridFiled = false, enemySkillGridFiled = false;  ///< filed in this hit order
+    HitGrid enemyGrid, enemySkillGrid, patternSkillGrid;
+    std::vector<const Enemy*> enemyGridList;      ///< the enemy list enemyGrid was filed from
+    std::vector<const Skill*> enemySkillGridList; ///< the enemy skill list enemySkillGrid was filed from
+    // Scratch of the hit tests, kept so that a frame's tests allocate nothing once they have grown.
+    std::vector<engine::Rect> gridRects;
+    std::vector<char> gridPlaced;
+    std::vector<uint32_t> hitCandidates;
+    std::vector<uint32_t> clashOrder;         ///< the hero skills one clash test visits, last to first
+    HitGrid heroRectGrid;                      ///< the hero skills' rectangles of heroRects, filed
+    bool heroRectGridUsable = false;           ///< heroRectGrid may stand for a visit of the whole hero list
+    std::vector<engine::RefPtr<Enemy>> touchedEnemies;
+    std::vector<engine::RefPtr<Skill>> touchedSkills;
+    engine::Vector<FixSkill> patternsVisited;  ///< the pattern list of one step of the hit order
+    engine::Vector<Skill> patternSkillsVisited; ///< one pattern's skills while they are tested
 
 public:
 

@@ -22,14 +22,24 @@ engine::Node* MngGame::attachMark(engine::Node* parent, const char* file, const 
 
 LayerGauge* MngGame::gauge(int tag) const { return dynamic_cast<LayerGauge*>(layerChild(4, tag)); }
 
-Hero* MngGame::getHero() const {
-    const int tag = heroForm == 3 ? kTagWildHero : heroForm == 2 ? kTagSuperHero : kTagHero;
-    return dynamic_cast<Hero*>(layerChild(1, tag));
+engine::Node* MngGame::heldLayerChild(int tag, engine::WeakRef<engine::Node>& held) const {
+    engine::Node* layer = game.layers[1];
+    if (!layer) return nullptr;
+    engine::Node* node = held.get();
+    if (node && node->getParent() == layer && node->getTag() == tag) return node;
+    node = layer->getChildByTag(tag);
+    held = node;
+    return node;
 }
 
-Enemy* MngGame::getBonus() const { return dynamic_cast<Enemy*>(layerChild(1, kTagBonus)); }
+Hero* MngGame::getHero() const {
+    const int tag = heroForm == 3 ? kTagWildHero : heroForm == 2 ? kTagSuperHero : kTagHero;
+    return dynamic_cast<Hero*>(heldLayerChild(tag, heldHero));
+}
 
-Char* MngGame::getSupport() const { return dynamic_cast<Char*>(layerChild(1, kTagSupport)); }
+Enemy* MngGame::getBonus() const { return dynamic_cast<Enemy*>(heldLayerChild(kTagBonus, heldBonus)); }
+
+Char* MngGame::getSupport() const { return dynamic_cast<Char*>(heldLayerChild(kTagSupport, heldSupport)); }
 
 uint32_t MngGame::getStamina() const {
     LayerGauge* g = gauge(kTagStamina);

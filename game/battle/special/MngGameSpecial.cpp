@@ -8,23 +8,13 @@
 #include "engine/scene/Layer.h"
 #include "game/actors/enemies/Mob.h"
 #include "game/actors/skills/Skill.h"
+#include "game/battle/hits/HitRect.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/common/ui/LayerGauge.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 
 namespace zr {
-
-namespace {
-/// A hit box as a world rectangle, its size multiplied by scale.
-engine::Rect scaledBox(engine::Node* box, float scale) {
-    const engine::Size size = box->getContentSize();
-    const engine::Vec2 anchor = box->getAnchorPoint();
-    const engine::Vec2 p = box->convertToWorldSpace(box->getAnchorPointInPoints());
-    return engine::Rect(p.x - anchor.x * size.width * scale, p.y - anchor.y * size.height * scale, size.width * scale,
-                        size.height * scale);
-}
-}  // namespace
 
 void MngGame::runSpSkill(EDoubleFlick flick) {
     const uint32_t n = static_cast<uint32_t>(flick);
@@ -117,14 +107,14 @@ void MngGame::updateSp() {
         if (i >= spSkillList.size()) continue;  // a hit may have ended skills further down the list
         engine::RefPtr<Skill> skill(spSkillList.at(i));
         if (skill->isFinish() || !skill->getEnable() || !skill->getHitBox()) continue;
-        const engine::Rect area = scaledBox(skill->getHitBox(), s);
+        const engine::Rect area = hitBoxRect(skill->getHitBox(), s, s);
         const SDataSkill* data = skill->getData();
 
         std::vector<engine::RefPtr<Mob>> mobs;
         for (Enemy* enemy : mobList) {
             auto* mob = dynamic_cast<Mob*>(enemy);
             if (mob && mob->getArea() == skill->getArea() && mob->getHitBox() &&
-                scaledBox(mob->getHitBox(), 1.0f).intersectsRect(area))
+                hitBoxRect(mob->getHitBox()).intersectsRect(area))
                 mobs.emplace_back(mob);
         }
         for (const engine::RefPtr<Mob>& mob : mobs) {
@@ -140,7 +130,7 @@ void MngGame::updateSp() {
         std::vector<engine::RefPtr<Obj>> objs;
         for (Obj* obj : objList) {
             if (obj->getArea() == skill->getArea() && obj->getHitBox() &&
-                scaledBox(obj->getHitBox(), s2).intersectsRect(area))
+                hitBoxRect(obj->getHitBox(), s2, s2).intersectsRect(area))
                 objs.emplace_back(obj);
         }
         for (const engine::RefPtr<Obj>& obj : objs) {

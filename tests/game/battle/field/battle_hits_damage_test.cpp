@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 #include "game/battle/hits/HitPower.h"
 #include "game/common/media/Sound.h"
@@ -131,6 +133,33 @@ TEST_F(BattleHitsDamage, ASnappedShotGlancesOffADefenceItCannotPierce) {
     frames(10);
     EXPECT_EQ(glance->getParent(), nullptr) << "gone 0.2 s after the glance";
     EXPECT_GT(glance->getPositionX(), 800.0f) << "bounced to the right";
+}
+
+TEST_F(BattleHitsDamage, AGlancingShotLeavesTheListButStrikesTheOthersItTouchedThatFrame) {
+    ProbeEnemy* wall = enemy(Vec2(800, 150), 50);  // listed first: the shot glances off it first
+    ProbeEnemy* open = enemy(Vec2(805, 150));
+    ProbeEnemy* second = enemy(Vec2(810, 150), 50);
+    frames(2);
+    zr::SDataSkill snapped = record(10);
+    snapped.snap = true;
+    zr::Skill* glance = skill(hero, snapped, Vec2(805, 150), &mng->heroSkillList);
+    engine::RefPtr<zr::Skill> watch(glance);
+    const size_t playedBefore = playedEffects().size();
+    mng->procHeroSkill(mng->heroSkillList);
+
+    EXPECT_EQ(wall->amounts.size(), 1u);
+    EXPECT_EQ(open->amounts.size(), 1u) << "the loop goes on after the glance";
+    EXPECT_EQ(open->knocks.size(), 1u);
+    EXPECT_EQ(second->amounts.size(), 1u);
+    EXPECT_FALSE(mng->heroSkillList.contains(glance));
+    EXPECT_TRUE(glance->getEnable()) << "a glance takes it out of the list, it does not disable it";
+    const std::vector<std::string> played = playedEffects();
+    const auto glances = std::count_if(played.begin() + static_cast<long>(playedBefore), played.end(), [](const std::string& f) {
+        return f == zr::Sound::seFile(zr::ESoundSeWindowOpen) || f == zr::Sound::seFile(zr::ESoundSeWindowClose);
+    });
+    EXPECT_EQ(glances, 2) << "one glance for each enemy it glanced off";
+    frames(20);
+    EXPECT_EQ(glance->getParent(), nullptr);
 }
 
 TEST_F(BattleHitsDamage, EnemySkillsOnTheHeroUnderTheDefenceBoostAndTheGuard) {

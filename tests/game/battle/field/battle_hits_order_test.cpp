@@ -138,7 +138,8 @@ TEST_F(BattleHitsOrder, SkillsLeavingMidVisitNeitherSkipNorTouchFreedOnes) {
     patternShot->setPosition(800, 150);
     pattern->add(patternShot);
     mng->updateSkill();
-    EXPECT_FALSE(patternShot->getEnable()) << "it strikes nothing more";
+    EXPECT_TRUE(patternShot->getEnable()) << "a glance does not disable it";
+    EXPECT_FLOAT_EQ(patternShot->getScaleY(), 0.8f);
     EXPECT_EQ(pattern->getSkillList().size(), 1u);
     frames(20);
     EXPECT_TRUE(patternShot->isFinish()) << "finished for its pattern to drop";
