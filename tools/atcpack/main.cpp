@@ -62,6 +62,18 @@ bool readFile(const std::string& path, std::string* out) {
     return true;
 }
 
+// 0, or 1 with a message when the file cannot be written.
+int writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "atcpack: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int64_t modifiedTime(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_mtime) : 0;
@@ -96,14 +108,7 @@ int pack(const std::vector<std::string>& files, const std::string& output, int v
         std::fprintf(stderr, "atcpack: cannot set up the cipher\n");
         return 1;
     }
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "atcpack: cannot write %s\n", output.c_str());
-        return 1;
-    }
-    return 0;
+    return writeFile(output, archive);
 }
 
 int list(const std::string& input, const atcpack::ArchiveSecrets& secrets) {
@@ -142,13 +147,7 @@ int extract(const std::string& wanted, const std::string& input, const std::stri
         std::cout.write(data.data(), static_cast<std::streamsize>(data.size()));
         std::cout.flush();
     } else {
-        std::ofstream out(output, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "atcpack: cannot write %s\n", output.c_str());
-            return 1;
-        }
+        if (const int written = writeFile(output, data); written != 0) return written;
     }
     reader.close();
     return 0;
