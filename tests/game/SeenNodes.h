@@ -25,12 +25,14 @@ public:
         seen_.emplace_back(node);
         return true;
     }
-    /// 1 when `node` is a live node seen before, else 0.
-    std::size_t count(const T* node) const {
-        for (const engine::WeakRef<T>& ref : seen_)
-            if (node && ref.get() == node) return 1;
-        return 0;
+    /// The place of `node` in the order it was first seen, or -1 when it is no live node seen before.
+    std::ptrdiff_t indexOf(const T* node) const {
+        for (std::size_t i = 0; i < seen_.size(); ++i)
+            if (node && seen_[i].get() == node) return static_cast<std::ptrdiff_t>(i);
+        return -1;
     }
+    /// 1 when `node` is a live node seen before, else 0.
+    std::size_t count(const T* node) const { return indexOf(node) < 0 ? 0 : 1; }
     /// How many nodes were seen, freed ones too.
     std::size_t size() const { return seen_.size(); }
     /// Whether none was seen.

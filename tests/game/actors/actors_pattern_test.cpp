@@ -212,7 +212,7 @@ protected:
     // Every skill the pattern listed, in spawn order, over limit seconds.
     std::vector<Seen> watch(FixSkill* pattern, float limit) {
         std::vector<Seen> out;
-        std::vector<const Skill*> order;
+        gametest::SeenNodes<Skill> order;  // in spawn order, by weak handle: a freed skill's address comes back
         EXPECT_NE(pattern, nullptr);
         if (!pattern) return out;
         scene->addChild(pattern);
@@ -220,14 +220,14 @@ protected:
         for (int f = 1; f <= static_cast<int>(limit * 60.0f) && !pattern->isFinish(); ++f) {
             frames(1);
             for (Skill* s : pattern->getSkillList()) {
-                auto it = std::find(order.begin(), order.end(), s);
-                if (it == order.end()) {
-                    order.push_back(s);
+                const std::ptrdiff_t at = order.indexOf(s);
+                if (at < 0) {
+                    order.insert(s);
                     const zr::SDataSkill* d = s->getData();
                     out.push_back({s->getPosition(), s->getVector(), s->getRotation(), s->getScale(), d->duration,
                                    d->rate.atk, d->hit, 0});
                 } else {
-                    out[static_cast<size_t>(it - order.begin())].life += 1.0f / 60.0f;
+                    out[static_cast<size_t>(at)].life += 1.0f / 60.0f;
                 }
             }
         }
