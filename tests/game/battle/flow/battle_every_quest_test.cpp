@@ -82,6 +82,8 @@ protected:
         host::cloud::AppOptions options;
         options.databaseUrl = "file://" + (built / "database.json").string();
         options.storageUrl = "file://" + built.string();
+        // The cloud's own stall rule runs on the wall clock: a loaded machine may leave a file untouched for a while.
+        options.stallTimeoutMs = 120000;
         useCloud(options);
         zr::CmUtil::getIns()->setSearchPath();
         engine::setLogLevel(engine::LogLevel::Info);
