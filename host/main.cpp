@@ -22,6 +22,7 @@
 #include "game/app/AppHook.h"
 #include "game/app/GameApplication.h"
 #include "game/app/LaunchConfig.h"
+#include "game/app/ScreenReport.h"
 #include "game/common/Util.h"
 #include "host/FullscreenToggle.h"
 #include "host/OutsideWork.h"
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
         config.developerMenu = settings.developerMenu;
     }
     args.run.outsideWorkPending = host::outsideWorkPending;
+    args.run.describeScreen = zr::describeScreen;
     if (args.seed) {
         // A replayed game is only the same game if the field rolls the same spawns and drops.
         engine::Random::game().seed(*args.seed);

@@ -12,8 +12,10 @@
 
 #include "bench/common/SampleContent.h"
 #include "engine/base/Log.h"
+#include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
+#include "game/app/SceneBoot.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/shop/SceneEdit.h"
@@ -29,6 +31,13 @@ int main() {
         content.useSearchPaths({"Character/Hero", "Item/Weapon", "Item/Armor", "Item/Parts", "Particle", "UI/Cm",
                                 "UI/Edit", "UI/Utility", "UI/Tuto", "Levelup", "Language/en.lproj", "Sound/SE"},
                                {"Font", "Local/Particle", "Local/UI/Utility"}, true);
+        // The shared dialog sheet, as the game's boot scene loads it for good: the part icons' windows are in it.
+        engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+        frames->addSpriteFramesWithFile(zr::SceneBoot::kSheetPlist, zr::SceneBoot::kSheetTexture);
+        if (!frames->getSpriteFrameByName("ui_utility_window.png")) {
+            std::fprintf(stderr, "the dialog sheet %s could not be loaded\n", zr::SceneBoot::kSheetPlist);
+            return 1;
+        }
 
         zr::Playdata* playdata = zr::Playdata::getIns();
         playdata->setEventFlag(static_cast<zr::EEventFlag>(30), true);

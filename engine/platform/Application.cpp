@@ -67,7 +67,8 @@ int Application::run(const RunOptions& options) {
             GLView* view = director->getOpenGLView();
             if (shots[nextShot].first == frame && view) {
                 if (!view->saveScreenshot(shots[nextShot].second)) exitCode = 1;
-                else logInfo("engine", "screenshot of frame " + std::to_string(frame) + " written to " + shots[nextShot].second);
+                else logInfo("engine", "screenshot of frame " + std::to_string(frame) + " written to " + shots[nextShot].second +
+                                           (options.describeScreen ? ": " + options.describeScreen() : std::string()));
             }
             ++nextShot;
         }

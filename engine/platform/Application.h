@@ -27,6 +27,8 @@ struct RunOptions {
     bool drawEveryFrame = false;
     /// Whether jobs off the frame thread (downloads, workers) are still running; null means none exist.
     std::function<bool()> outsideWorkPending;
+    /// What is on screen, added to the log line of each screenshot so that a check can read it (may be null).
+    std::function<std::string()> describeScreen;
 };
 
 /// Base of the game's application delegate; one exists per process.

@@ -76,9 +76,17 @@ void parseLocalizedTable(std::string_view text, std::map<std::string, std::strin
         while (!rawValue.empty() && rawValue.front() == '"') rawValue.remove_prefix(1);
         while (!rawValue.empty() && (rawValue.back() == '"' || rawValue.back() == ';')) rawValue.remove_suffix(1);
 
-        std::string value(rawValue);
-        for (size_t escape = value.find("\\n"); escape != std::string::npos; escape = value.find("\\n"))
-            value.replace(escape, 2, "\n");
+        // Built by appending: a replace in place draws a false overlap warning from GCC 12 at -O2.
+        std::string value;
+        value.reserve(rawValue.size());
+        for (size_t i = 0; i < rawValue.size(); ++i) {
+            if (rawValue[i] == '\\' && i + 1 < rawValue.size() && rawValue[i + 1] == 'n') {
+                value += '\n';
+                ++i;
+            } else {
+                value += rawValue[i];
+            }
+        }
         table.emplace(std::string(key), std::move(value));  // the first line with a key wins
     }
 }

@@ -346,7 +346,9 @@ bool SceneEdit::selectParts(EItemKind kind, int slot) {
         Item* node = makeItemIcon(EItemKind::Parts, no);
         if (!node) continue;
         if (count > 1) {
-            if (engine::Label* label = engine::Label::createWithTTF("x" + std::to_string(count), "vegur_regular.ttf", 40)) {
+            std::string times = "x";  // appended: "x" + text draws a false overlap warning from GCC 12 at -O2
+            times += std::to_string(count);
+            if (engine::Label* label = engine::Label::createWithTTF(times, "vegur_regular.ttf", 40)) {
                 label->setTextColor(engine::Color4B(255, 255, 255, 255));
                 label->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(2, -2));
                 label->setAnchorPoint(Vec2(1, 0));

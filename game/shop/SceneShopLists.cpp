@@ -142,8 +142,15 @@ void SceneShop::showToolList() {
         rowLabel(row, localized("text_one_price"), dialog::kFontGothic, 20, Vec2(0, 0.5f), Vec2(iconWidth + 30, -45),
                  engine::Node::INVALID_TAG);
         std::string unit = std::to_string(entry.price);
-        if (entry.kind == EMoneyKind::Gold) unit += " " + localized("unit_gold");
-        else if (entry.kind == EMoneyKind::Charge) unit += " " + localized("unit_charge") + " ";
+        // Appended piece by piece: " " + text draws a false overlap warning from GCC 12 at -O2.
+        if (entry.kind == EMoneyKind::Gold) {
+            unit += ' ';
+            unit += localized("unit_gold");
+        } else if (entry.kind == EMoneyKind::Charge) {
+            unit += ' ';
+            unit += localized("unit_charge");
+            unit += ' ';
+        }
         rowLabel(row, unit, dialog::kFontRounded, 20, Vec2(1, 0.5f), Vec2(390, -45), engine::Node::INVALID_TAG);
         rows.pushBack(row);
         toolRowNames.push_back(row->getName());

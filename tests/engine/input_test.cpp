@@ -244,8 +244,10 @@ TEST_F(InputTest, TwoTouchesAtOnceReachAllAtOnceTogether) {
             std::string s = phase;
             for (Touch* t : ts) {
                 const Vec2 p = t->getLocation(), d = t->getDelta(), st = t->getStartLocation();
-                s += " " + std::to_string(t->getId()) + "@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) +
-                     " d" + std::to_string(int(d.x)) + " s" + std::to_string(int(st.x));
+                // Appended piece by piece: " " + text draws a false overlap warning from GCC 12 at -O2.
+                s.append(" ").append(std::to_string(t->getId())).append("@").append(std::to_string(int(p.x)));
+                s.append(",").append(std::to_string(int(p.y))).append(" d").append(std::to_string(int(d.x)));
+                s.append(" s").append(std::to_string(int(st.x)));
             }
             batches.push_back(s);
         };

@@ -119,7 +119,7 @@ TEST_F(TransitionTest, EveryKindEndsOnTheInScene) {
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         const Color4B inColour = n % 2 ? Color4B::BLUE : Color4B::GREEN;
-        Scene* in = ColourScene::create("S" + std::to_string(n++), inColour);
+        Scene* in = ColourScene::create(std::string("S").append(std::to_string(n++)), inColour);
         director()->replaceScene(k.make(in));
         for (int i = 0; i < 34; ++i) harness_->step(1, true);  // drawing every frame on the way
         ASSERT_EQ(director()->getRunningScene(), in);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 
 #include "game/data/archive/Blowfish.h"
@@ -152,7 +153,7 @@ std::string headerText(const std::vector<PackEntry>& entries, int32_t dataVersio
     return text;
 }
 
-std::string compressEntries(const std::vector<PackEntry>& entries) {
+std::string compressEntries(const std::vector<PackEntry>& entries, StreamTail tail, std::size_t junkBytes) {
     z_stream z{};
     if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::runtime_error("cannot set up deflate");
     std::string out;
@@ -171,7 +172,16 @@ std::string compressEntries(const std::vector<PackEntry>& entries) {
         } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
     };
     for (const PackEntry& e : entries) pump(&e.data, Z_NO_FLUSH);
-    pump(nullptr, Z_FINISH);
+    if (tail == StreamTail::JunkEnd || tail == StreamTail::JunkNoEnd) {
+        // Bytes that belong to no entry; the same every time, so that a test's archive does not change.
+        std::minstd_rand random(static_cast<unsigned>(junkBytes) + 1);
+        std::string junk(junkBytes, '\0');
+        for (char& c : junk) c = static_cast<char>(random());
+        pump(&junk, Z_NO_FLUSH);
+    }
+    // Without an end the stream stops after a flush, so that what it holds can all be inflated.
+    const bool ends = tail == StreamTail::End || tail == StreamTail::JunkEnd;
+    pump(nullptr, ends ? Z_FINISH : Z_SYNC_FLUSH);
     deflateEnd(&z);
     return out;
 }
@@ -180,7 +190,8 @@ std::string packArchive(const std::vector<PackEntry>& entries, const PackOptions
     const std::string header =
         padHeader(options.headerText ? *options.headerText : headerText(entries, options.dataVersion));
     const std::string data =
-        padData(options.dataPlain ? *options.dataPlain : compressEntries(entries), options.padding);
+        padData(options.dataPlain ? *options.dataPlain : compressEntries(entries, options.tail, options.junkBytes),
+                options.padding);
     const char* token = options.brokenToken ? "_Atc_Broken_Data" : "_AttacheCaseData";
 
     std::string archive;

@@ -24,6 +24,14 @@ enum class Padding {
     None,  ///< nothing added; the data section may end in a short block
 };
 
+/// What the compressed stream holds after the entries' bytes.
+enum class StreamTail {
+    End,        ///< the stream's end (and checksum) right after the last entry
+    NoEnd,      ///< the stream stops after the last entry's bytes, between two blocks, with no end
+    JunkEnd,    ///< bytes past the last entry, then the stream's end, as the format's writer leaves them
+    JunkNoEnd,  ///< bytes past the last entry and no stream end, as that writer also leaves them
+};
+
 /// Everything about an archive besides its entries; the defaults write an ordinary version 105 archive.
 struct PackOptions {
     int32_t dataVersion = 105;                ///< up to 103: Blowfish; above: Rijndael
@@ -38,6 +46,8 @@ struct PackOptions {
     std::string leadingBytes;                 ///< what precedes a trailing archive
     std::optional<std::string> headerText;    ///< replaces the generated header text
     std::optional<std::string> dataPlain;     ///< replaces the compressed stream of the entries (before padding)
+    StreamTail tail = StreamTail::End;        ///< how the entries' stream ends
+    std::size_t junkBytes = 200;              ///< bytes past the last entry for the junk tails
     Padding padding = Padding::Auto;          ///< how the data's last block is filled
     bool plainTail = false;                   ///< old format: a last part under 8 bytes stays unencrypted, as
                                               ///< that format's writers leave it (else it is zero-filled)
@@ -60,8 +70,10 @@ uint32_t encodeDosTime(int64_t unixSeconds);
 /// Data versions up to 103 give each entry one packed DOS time, later ones day counts and times.
 std::string headerText(const std::vector<PackEntry>& entries, int32_t dataVersion = 105);
 
-/// One zlib stream of all entries' bytes in order.
-std::string compressEntries(const std::vector<PackEntry>& entries);
+/// One zlib stream of all entries' bytes in order, ending as `tail` says; the junk is the same for the same
+/// length.
+std::string compressEntries(const std::vector<PackEntry>& entries, StreamTail tail = StreamTail::End,
+                            std::size_t junkBytes = 0);
 
 /// The whole archive file for these entries; empty when the cipher cannot be set up.
 std::string packArchive(const std::vector<PackEntry>& entries, const PackOptions& options);

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "game/data/archive/ATCUnlocker.h"
+#include "tools/atcpack/ArchiveListing.h"
 #include "tools/atcpack/ArchiveSecrets.h"
 #include "tools/atcpack/ArchiveWriter.h"
 
@@ -20,16 +20,21 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kUsage[] =
-    "usage: atcpack [--version 105|103] -o OUT.atc FILE...\n"
+    "usage: atcpack [--version 105|103] [--tail KIND] [--junk BYTES] -o OUT.atc FILE...\n"
     "       atcpack --list IN.atc\n"
     "       atcpack --extract ENTRY IN.atc [-o OUT]\n"
     "Writes an encrypted archive of the files (entry names are the file names, in the order given),\n"
     "lists an archive's entries, or extracts one entry (by number or name; to standard output without -o).\n"
-    "Listing and extracting go through the game's own archive reader.\n"
+    "Listing and extracting go through the game's own archive reader; listing reads every entry, and fails\n"
+    "on an archive that does not read whole.\n"
     "\n"
     "options:\n"
     "  --version N         data version to write: 105 (Rijndael, default) or 103 (the old Blowfish format,\n"
     "                      laid out as its own writers leave it)\n"
+    "  --tail KIND         how the compressed data ends: end (default), no-end (stops after the last entry),\n"
+    "                      junk (bytes past the last entry, then the end) or junk-no-end, the last two as the\n"
+    "                      format's own writer leaves them\n"
+    "  --junk BYTES        how many bytes past the last entry the junk tails write (default 200)\n"
     "  -o, --output PATH   the archive to write, or the file an extracted entry goes to\n"
     "  --settings FILE     the game's JSON settings file to take the secrets from\n"
     "  -h, --help          this text\n"
@@ -43,21 +48,8 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-const char* describe(int code) {
-    switch (code) {
-        case ATCUnlocker::kNoSignature: return "not an archive";
-        case ATCUnlocker::kWrongPassPhrase: return "wrong pass phrase";
-        case ATCUnlocker::kBrokenData: return "the archive is marked as destroyed";
-        case ATCUnlocker::kBadHeader: return "unreadable entry list";
-        case ATCUnlocker::kUnsupportedVersion: return "unsupported data version";
-        case ATCUnlocker::kNoSuchEntry: return "no such entry";
-        case ATCUnlocker::kDecompressError: return "the data cannot be decompressed";
-        default: return "unknown failure";
-    }
-}
-
 int fail(const std::string& what, int code) {
-    std::fprintf(stderr, "atcpack: %s: %s (code %d)\n", what.c_str(), describe(code), code);
+    std::fprintf(stderr, "atcpack: %s: %s (code %d)\n", what.c_str(), atcpack::describeResult(code), code);
     return 1;
 }
 
@@ -70,13 +62,25 @@ bool readFile(const std::string& path, std::string* out) {
     return true;
 }
 
+// 0, or 1 with a message when the file cannot be written.
+int writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "atcpack: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int64_t modifiedTime(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_mtime) : 0;
 }
 
-int pack(const std::vector<std::string>& files, const std::string& output, int version,
-         const atcpack::ArchiveSecrets& secrets) {
+int pack(const std::vector<std::string>& files, const std::string& output, int version, atcpack::StreamTail tail,
+         std::size_t junkBytes, const atcpack::ArchiveSecrets& secrets) {
     std::vector<atcpack::PackEntry> entries;
     for (const std::string& path : files) {
         atcpack::PackEntry entry;
@@ -92,6 +96,8 @@ int pack(const std::vector<std::string>& files, const std::string& output, int v
     options.dataVersion = version;
     options.passPhrase = secrets.passPhrase;
     options.keySuffix = secrets.keySuffix;
+    options.tail = tail;
+    options.junkBytes = junkBytes;
     if (version <= 103) {
         // That format's own layout: no filler, and the last part under 8 bytes left unencrypted.
         options.padding = atcpack::Padding::None;
@@ -102,41 +108,19 @@ int pack(const std::vector<std::string>& files, const std::string& output, int v
         std::fprintf(stderr, "atcpack: cannot set up the cipher\n");
         return 1;
     }
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "atcpack: cannot write %s\n", output.c_str());
-        return 1;
-    }
-    return 0;
-}
-
-std::string formatTime(int32_t seconds) {
-    const std::time_t t = seconds;
-    std::tm parts{};
-    gmtime_r(&t, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    return text;
+    return writeFile(output, archive);
 }
 
 int list(const std::string& input, const atcpack::ArchiveSecrets& secrets) {
     std::ifstream in(input, std::ios::binary);
     if (!in) return usageError("cannot read " + input);
-    ATCUnlocker reader;
-    reader.setKeySuffix(secrets.keySuffix);
-    const int result = reader.open(&in, secrets.passPhrase.c_str());
-    if (result != ATCUnlocker::kOk) return fail(input, result);
-    std::printf("data version %d, %u entries\n", reader.data_version(), reader.getEntryLength());
-    for (unsigned i = 0; i < reader.getEntryLength(); ++i) {
-        ATCFileEntry entry;
-        reader.getEntry(&entry, i);
-        const std::string& name = entry.nameUtf8.empty() ? entry.name : entry.nameUtf8;
-        std::printf("%4u %10lld  %s  %s\n", i, static_cast<long long>(entry.size), formatTime(entry.time1).c_str(),
-                    name.c_str());
+    std::string problem;
+    const std::string listing = atcpack::listArchive(in, secrets, &problem);
+    if (listing.empty()) {
+        std::fprintf(stderr, "atcpack: %s: %s\n", input.c_str(), problem.c_str());
+        return 1;
     }
-    reader.close();
+    std::fputs(listing.c_str(), stdout);
     return 0;
 }
 
@@ -149,38 +133,21 @@ int extract(const std::string& wanted, const std::string& input, const std::stri
     int result = reader.open(&in, secrets.passPhrase.c_str());
     if (result != ATCUnlocker::kOk) return fail(input, result);
 
-    // The entries are one stream in order: skip the ones before the wanted one.
-    std::vector<ATCFileEntry> entries(reader.getEntryLength());
-    int index = -1;
-    for (unsigned i = 0; i < entries.size(); ++i) {
-        reader.getEntry(&entries[i], i);
-        if (entries[i].name == wanted || entries[i].nameUtf8 == wanted || std::to_string(i) == wanted) {
-            index = static_cast<int>(i);
-            break;
-        }
+    // The entries are one stream in order: the ones before the wanted one are read and dropped.
+    const std::vector<ATCFileEntry> entries = atcpack::entriesOf(reader);
+    std::size_t index = entries.size();
+    for (std::size_t i = 0; i < entries.size() && index == entries.size(); ++i) {
+        if (entries[i].name == wanted || entries[i].nameUtf8 == wanted || std::to_string(i) == wanted) index = i;
     }
-    if (index < 0) return fail(input + ": " + wanted, ATCUnlocker::kNoSuchEntry);
-    for (int i = 0; i <= index; ++i) {
-        const int64_t size = entries[static_cast<std::size_t>(i)].size;
-        if (size < 0 || size > 0xffffffffLL) return fail(input, ATCUnlocker::kBadHeader);
-        std::ostringstream bytes;
-        result = reader.extractFileData(&bytes, &in, static_cast<unsigned>(size));
-        if (result != ATCUnlocker::kOk) return fail(input, result);
-        if (i < index) continue;
-        const std::string data = std::move(bytes).str();
-        if (static_cast<int64_t>(data.size()) != size) return fail(input, ATCUnlocker::kDecompressError);
-        if (output.empty()) {
-            std::cout.write(data.data(), static_cast<std::streamsize>(data.size()));
-            std::cout.flush();
-        } else {
-            std::ofstream out(output, std::ios::binary | std::ios::trunc);
-            out.write(data.data(), static_cast<std::streamsize>(data.size()));
-            out.close();
-            if (!out) {
-                std::fprintf(stderr, "atcpack: cannot write %s\n", output.c_str());
-                return 1;
-            }
-        }
+    if (index == entries.size()) return fail(input + ": " + wanted, ATCUnlocker::kNoSuchEntry);
+    std::string data;
+    result = atcpack::readEntriesUpTo(reader, in, entries, index, &data);
+    if (result != ATCUnlocker::kOk) return fail(input, result);
+    if (output.empty()) {
+        std::cout.write(data.data(), static_cast<std::streamsize>(data.size()));
+        std::cout.flush();
+    } else {
+        if (const int written = writeFile(output, data); written != 0) return written;
     }
     reader.close();
     return 0;
@@ -192,6 +159,8 @@ int main(int argc, char** argv) {
     std::string output, settingsFile, listInput, extractEntry;
     bool listing = false, extracting = false;
     int version = 105;
+    atcpack::StreamTail tail = atcpack::StreamTail::End;
+    std::size_t junkBytes = 200;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -212,6 +181,27 @@ int main(int argc, char** argv) {
             if (!value(&text)) return usageError("--version needs 105 or 103");
             if (text != "105" && text != "103") return usageError("--version is 105 or 103");
             version = std::atoi(text.c_str());
+        } else if (arg == "--tail") {
+            std::string text;
+            if (!value(&text)) return usageError("--tail needs end, no-end, junk or junk-no-end");
+            if (text == "end") {
+                tail = atcpack::StreamTail::End;
+            } else if (text == "no-end") {
+                tail = atcpack::StreamTail::NoEnd;
+            } else if (text == "junk") {
+                tail = atcpack::StreamTail::JunkEnd;
+            } else if (text == "junk-no-end") {
+                tail = atcpack::StreamTail::JunkNoEnd;
+            } else {
+                return usageError("--tail is end, no-end, junk or junk-no-end");
+            }
+        } else if (arg == "--junk") {
+            std::string text;
+            if (!value(&text)) return usageError("--junk needs a byte count");
+            char* end = nullptr;
+            const unsigned long long count = std::strtoull(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || count > (1u << 20)) return usageError("--junk is 0 to 1048576 bytes");
+            junkBytes = static_cast<std::size_t>(count);
         } else if (arg == "--list") {
             if (!value(&listInput)) return usageError("--list needs an archive");
             listing = true;
@@ -240,5 +230,5 @@ int main(int argc, char** argv) {
     }
     if (output.empty()) return usageError("-o OUT.atc is needed to write an archive");
     if (files.empty()) return usageError("no files to pack");
-    return pack(files, output, version, *secrets);
+    return pack(files, output, version, tail, junkBytes, *secrets);
 }

@@ -60,8 +60,17 @@ std::string num(float v) {
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : "0";
 }
-std::string point(float x, float y) { return "{" + num(x) + "," + num(y) + "}"; }
-std::string rect(float x, float y, float w, float h) { return "{" + point(x, y) + "," + point(w, h) + "}"; }
+// Appended piece by piece: "{" + text draws a false overlap warning from GCC 12 at -O2.
+std::string braced(const std::string& a, const std::string& b) {
+    std::string out = "{";
+    out += a;
+    out += ',';
+    out += b;
+    out += '}';
+    return out;
+}
+std::string point(float x, float y) { return braced(num(x), num(y)); }
+std::string rect(float x, float y, float w, float h) { return braced(point(x, y), point(w, h)); }
 
 std::nullopt_t fail(std::string& error, std::string message) {
     error = std::move(message);

@@ -19,6 +19,7 @@ public:
     /// A banner of a kind (autoreleased); the callback is the creator's (empty for game over); null when
     /// the layer cannot be made.
     static LayerGameTitle* createLayer(ELayerGameTitle kind, const std::function<void()>& callback);
+    using LayerBase::init;  // the base's own init stays in reach beside this one
     /// The base layer, the tag, then the kind's captions and actions; the base's result.
     bool init(ELayerGameTitle kind, const std::function<void()>& callback);
     /// The base update.

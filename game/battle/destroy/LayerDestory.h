@@ -46,6 +46,7 @@ public:
     /// answer gets true for a revival, false for a destroyed planet; skip: no tapping. Null when init fails.
     static LayerDestory* createLayer(unsigned stageNo, unsigned attempt, const std::function<void(bool)>& answer,
                                      bool skip, unsigned stamina);
+    using LayerBase::init;  // the base's own init stays in reach beside this one
     /// The black layer, the planet, its stars, the countdown and the start 1 s later.
     bool init(unsigned stageNo, unsigned attempt, const std::function<void(bool)>& answer, bool skip,
               unsigned stamina);

@@ -7,10 +7,6 @@
 
 namespace zr {
 
-namespace {
-constexpr int kTagMobWave = 42048;  ///< a mob's wave along its line
-}  // namespace
-
 bool MngGame::runMobReaction(Enemy* enemy) {
     auto* mob = dynamic_cast<Mob*>(enemy);
     if (!mob || mob->getStatusNow().hp != 0 || mob->getReaction() == ESkillReaction::None ||

@@ -112,7 +112,7 @@ void ScenePause::onGiveUp(engine::Ref*, Type type) {
     CmUtil::getIns()->hideAdBanner();
     if (LayerMsgWindow* window = LayerMsgWindow::createLayer(
             zrutil::Util::getIns()->getLocalized("text_giveup_really"),
-            [this](bool yes) {
+            [](bool yes) {
                 CmUtil::getIns()->showAdBanner();
                 if (!yes) return;
                 MngGame::getIns()->setGiveUp(true);

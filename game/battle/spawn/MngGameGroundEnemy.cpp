@@ -9,13 +9,11 @@
 #include "game/battle/layers/LayerShadow.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/common/Util.h"
-#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 
 namespace zr {
 
 namespace {
-constexpr ESoundSe kSeBonus = static_cast<ESoundSe>(43);
 
 // A size class drawn from the record's scale rows: the node scale, and the status, experience and gold
 // multiplied by the row's power. Without rows, or when the draw falls outside them, nothing changes.

@@ -23,6 +23,8 @@ public:
     static constexpr int kUnsupportedVersion = 8;  ///< data version 106 to 199
     static constexpr int kNoSuchEntry = 11;        ///< entry index not below the entry count
     static constexpr int kDecompressError = 12;    ///< the data cannot be inflated, ran out early or fails its check
+    /// The most decompressed bytes taken past the last listed entry: the format's writers leave a few hundred.
+    static constexpr int64_t kMaxBytesPastEntries = 1024 * 1024;
 
     /// A reader with the header values at their defaults; the old format's key suffix and the entry size
     /// limit come from the launch settings.
@@ -37,9 +39,10 @@ public:
     /// Copies entry `index` into `out`; kNoSuchEntry (out untouched) when there is none.
     int getEntry(ATCFileEntry* out, unsigned index);
     /// Writes the next at most `maxBytes` decompressed bytes to `out`; bytes beyond stay for the next call.
-    /// The call that hands out the last entry's last bytes first checks the data's end (its checksum, and
-    /// that the data holds exactly the listed entries); a failed check hands out nothing. A `maxBytes`
-    /// above the entry size limit is refused.
+    /// Where the entries' sizes are numbers, nothing past the last listed entry is handed out. The call that hands out the last entry's last bytes
+    /// first follows the data to its end: every entry must be whole and, where the stream ends, its checksum
+    /// must hold; bytes the writer left past the last entry are dropped (up to a limit). A failed check hands
+    /// out nothing. A `maxBytes` above the entry size limit is refused.
     int extractFileData(std::ostream* out, std::istream* in, unsigned maxBytes);
     /// The same, appending to `out`; spares a copy of large entries.
     int extractFileData(std::string* out, std::istream* in, unsigned maxBytes);

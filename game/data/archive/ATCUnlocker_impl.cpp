@@ -349,66 +349,91 @@ bool ATCUnlocker_impl::readInput(std::istream* in) {
     return true;
 }
 
+int ATCUnlocker_impl::inflateStep(std::istream* in, unsigned char* to, std::size_t room, std::size_t* produced) {
+    *produced = 0;
+    if (inflater_.avail_in == 0) {
+        if (!readInput(in)) {
+            // The data stops here. Between two blocks that may be whole (the entry list says); inside a block it
+            // was cut, or damage made the decompressor wait for bytes that were never written.
+            if ((inflater_.data_type & 128) == 0) {
+                engine::logWarn(kLogTag, "the data ends inside a compressed block");
+                failed_ = true;
+                return 12;
+            }
+            end_ = StreamEnd::Soft;
+            return 0;
+        }
+        if (inflater_.avail_in == 0) return 0;
+    }
+    inflater_.next_out = to;
+    inflater_.avail_out = static_cast<uInt>(room);
+    lastStatus_ = inflate(&inflater_, Z_NO_FLUSH);
+    *produced = room - inflater_.avail_out;
+    if (lastStatus_ == Z_STREAM_END) {
+        end_ = StreamEnd::Marked;
+    } else if (lastStatus_ == Z_DATA_ERROR && !usesRijndael()) {
+        // Old archives may end in a block the decompressor rejects; what came before it is kept.
+        end_ = StreamEnd::Soft;
+    } else if (lastStatus_ != Z_OK && lastStatus_ != Z_BUF_ERROR) {
+        engine::logWarn(kLogTag, std::string("the data cannot be inflated: ") +
+                                     (inflater_.msg ? inflater_.msg : "zlib error " + std::to_string(lastStatus_)));
+        failed_ = true;
+        return 12;
+    }
+    return 0;
+}
+
 int ATCUnlocker_impl::inflateUntil(std::istream* in, std::size_t wanted) {
     while (end_ == StreamEnd::Open && pendingUsed_ < wanted) {
-        if (inflater_.avail_in == 0) {
-            if (!readInput(in)) {
-                // The data stops here. Between two blocks that may be whole (the entry list says); inside a
-                // block it was cut, or damage made the decompressor wait for bytes that were never written.
-                if ((inflater_.data_type & 128) == 0) {
-                    engine::logWarn(kLogTag, "the data ends inside a compressed block");
-                    failed_ = true;
-                    return 12;
-                }
-                end_ = StreamEnd::Soft;
-                break;
-            }
-            if (inflater_.avail_in == 0) continue;
-        }
         // Room for what is still wanted, growing with what has come (a size that lies allocates nothing ahead).
         if (pending_.size() - pendingUsed_ < 1024) {
             const std::size_t grow =
                 std::min<std::size_t>(wanted - pendingUsed_, std::max<std::size_t>(65536, pendingUsed_));
             pending_.resize(pendingUsed_ + std::max<std::size_t>(1024, grow));
         }
-        inflater_.next_out = reinterpret_cast<Bytef*>(pending_.data() + pendingUsed_);
-        inflater_.avail_out = static_cast<uInt>(pending_.size() - pendingUsed_);
-        lastStatus_ = inflate(&inflater_, Z_NO_FLUSH);
-        pendingUsed_ = pending_.size() - inflater_.avail_out;
-        if (lastStatus_ == Z_STREAM_END) {
-            end_ = StreamEnd::Marked;
-        } else if (lastStatus_ == Z_DATA_ERROR && !usesRijndael()) {
-            // Old archives may end in a block the decompressor rejects; what came before it is kept.
-            end_ = StreamEnd::Soft;
-        } else if (lastStatus_ != Z_OK && lastStatus_ != Z_BUF_ERROR) {
-            engine::logWarn(kLogTag, std::string("the data cannot be inflated: ") +
-                                         (inflater_.msg ? inflater_.msg : "zlib error " + std::to_string(lastStatus_)));
-            failed_ = true;
-            return 12;
-        }
+        std::size_t produced = 0;
+        const int result = inflateStep(in, reinterpret_cast<unsigned char*>(pending_.data() + pendingUsed_),
+                                       pending_.size() - pendingUsed_, &produced);
+        if (result != 0) return result;
+        pendingUsed_ += produced;
     }
     return 0;
 }
 
-int ATCUnlocker_impl::checkStreamEnd(unsigned maxBytes) {
-    const int64_t streamTotal = handedOut_ + static_cast<int64_t>(pendingUsed_);
-    // More bytes than the entries account for: the entry list lost some.
-    if (entryTotal_ >= 0 && streamTotal > entryTotal_) {
-        engine::logWarn(kLogTag, "the data holds more than its " + std::to_string(entries_.size()) +
+int ATCUnlocker_impl::inflatePastEntries(std::istream* in) {
+    // The format's writers leave bytes after the last entry, and some never close the stream: those bytes are
+    // no entry's and are dropped, but the stream is followed to its end so that its checksum is checked.
+    int64_t past = std::max<int64_t>(0, handedOut_ + static_cast<int64_t>(pendingUsed_) - entryTotal_);
+    pendingUsed_ -= static_cast<std::size_t>(past);
+    unsigned char scratch[4096];
+    while (end_ == StreamEnd::Open && past <= ATCUnlocker::kMaxBytesPastEntries) {
+        std::size_t produced = 0;
+        if (const int result = inflateStep(in, scratch, sizeof scratch, &produced); result != 0) return result;
+        past += static_cast<int64_t>(produced);
+    }
+    if (past > ATCUnlocker::kMaxBytesPastEntries) {
+        // Far more than any writer leaves: an entry the damaged list no longer names.
+        engine::logWarn(kLogTag, "the data runs on for more than " + std::to_string(ATCUnlocker::kMaxBytesPastEntries) +
+                                     " bytes past its " + std::to_string(entries_.size()) +
                                      " listed entries; the entry list is damaged");
         failed_ = true;
         return 12;
     }
+    return 0;
+}
+
+int ATCUnlocker_impl::checkStreamEnd(unsigned wanted) {
     if (end_ == StreamEnd::Open) return 0;
+    const int64_t streamTotal = handedOut_ + static_cast<int64_t>(pendingUsed_);
     if (entryTotal_ >= 0) {
-        if (streamTotal == entryTotal_) return 0;
+        if (streamTotal >= entryTotal_) return 0;
         engine::logWarn(kLogTag, "the data ends after " + std::to_string(streamTotal) + " of the " +
                                      std::to_string(entryTotal_) + " bytes its entries list");
         failed_ = true;
         return 12;
     }
     // Sizes that are no numbers: only a soft end short of the bytes asked for is known to be wrong.
-    if (end_ == StreamEnd::Soft && pendingUsed_ < maxBytes) {
+    if (end_ == StreamEnd::Soft && pendingUsed_ < wanted) {
         engine::logWarn(kLogTag, "the data ends before the bytes asked for");
         failed_ = true;
         return 12;
@@ -423,21 +448,22 @@ int ATCUnlocker_impl::extract(std::ostream* stream, std::string* text, std::istr
                                      std::to_string(maxEntryBytes_));
         return 12;
     }
-    if (pendingUsed_ == 0 && maxBytes > 0) {
+    // Where the entry list gives every size, nothing past the last entry is handed out.
+    const auto wanted = static_cast<std::size_t>(
+        entryTotal_ >= 0 ? std::min<int64_t>(maxBytes, std::max<int64_t>(0, entryTotal_ - handedOut_)) : maxBytes);
+    if (pendingUsed_ == 0 && wanted > 0) {
         // Reserve (not fill) for the wanted bytes, within what the data left could plausibly inflate to, so that
         // a large entry is not copied at every doubling.
         const int64_t plausible = (dataLength_ - bytesRead_) * 16 + 65536;
-        pending_.reserve(static_cast<std::size_t>(std::min<int64_t>(maxBytes, plausible)));
+        pending_.reserve(static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(wanted), plausible)));
     }
-    if (const int result = inflateUntil(in, maxBytes); result != 0) return result;
-    const std::size_t count = std::min<std::size_t>(pendingUsed_, maxBytes);
-    if (end_ == StreamEnd::Open && entryTotal_ >= 0 && handedOut_ + static_cast<int64_t>(count) >= entryTotal_) {
-        // These are the last entry's last bytes: the stream's end (its checksum) is checked before they go out,
-        // inflating no further than one byte past what the entries list.
-        const auto wanted = static_cast<std::size_t>(entryTotal_ - handedOut_ + 1);
-        if (const int result = inflateUntil(in, wanted); result != 0) return result;
+    if (const int result = inflateUntil(in, wanted); result != 0) return result;
+    const std::size_t count = std::min(pendingUsed_, wanted);
+    if (entryTotal_ >= 0 && handedOut_ + static_cast<int64_t>(count) == entryTotal_) {
+        // These are the last entry's last bytes: the rest of the data is checked before they go out.
+        if (const int result = inflatePastEntries(in); result != 0) return result;
     }
-    if (const int result = checkStreamEnd(maxBytes); result != 0) return result;
+    if (const int result = checkStreamEnd(static_cast<unsigned>(wanted)); result != 0) return result;
 
     pending_.resize(pendingUsed_);
     if (text && text->empty() && count == pendingUsed_) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/data/archive/ATCFileEntry.h"
+#include "game/data/archive/ATCUnlocker.h"
 #include "game/data/archive/Blowfish.h"
 #include "game/data/archive/RijndaelCbc.h"
 
@@ -60,8 +61,10 @@ private:
     bool parseEntryList(const std::string& text);
     int extract(std::ostream* stream, std::string* text, std::istream* in, unsigned maxBytes);
     bool readInput(std::istream* in);
+    int inflateStep(std::istream* in, unsigned char* to, std::size_t room, std::size_t* produced);
     int inflateUntil(std::istream* in, std::size_t wanted);
-    int checkStreamEnd(unsigned maxBytes);
+    int inflatePastEntries(std::istream* in);
+    int checkStreamEnd(unsigned wanted);
 
     int32_t dataVersion_ = 105;
     int8_t dataSubVersion_ = 6;
@@ -78,7 +81,7 @@ private:
     bool failed_ = false;  // the data stream cannot go on (error or damage)
     int lastStatus_ = Z_OK;
     // How the data stream ended: not yet, with its end marker (checksum checked), or softly: the data ran out
-    // after its last bytes, or the old format's tolerated error at its end. A soft end is good only when the
+    // between two blocks, or the old format's tolerated error at its end. Either is good only when the
     // entries' bytes all came out.
     enum class StreamEnd { Open, Marked, Soft };
     StreamEnd end_ = StreamEnd::Open;

@@ -132,7 +132,10 @@ void LayerLoading::viewDLWindow(uint32_t count) {
                                       kTagDLTotalGauge)) {
         window->addChild(gauge);
     }
-    if (engine::Label* total = makeCountLabel("/" + std::to_string(count))) {
+    // Appended rather than "/" + text: that insert draws a false overlap warning from GCC 12 at -O2.
+    std::string totalText = "/";
+    totalText += std::to_string(count);
+    if (engine::Label* total = makeCountLabel(totalText)) {
         total->setTag(kTagDLTotalLabel);
         total->setPosition(engine::Vec2(750, 150));
         window->addChild(total);

@@ -26,6 +26,7 @@ public:
     /// Unloads them.
     ~SceneGacha() override;
 
+    using SceneBase::init;  // the base's own init stays in reach beside this one
     /// Builds the screen of a draw of kind; false only when the scene base's init fails.
     bool init(EGachaKind kind);
     void onEnter() override;

@@ -54,7 +54,11 @@ StatusRowLook statusRowLook(int value, float rate, const std::string& unit, bool
     StatusRowLook look;
     const float half = static_cast<float>(static_cast<int>(-0.5f * fontSize));
     if (value >= 1) {
-        look.valueText = (plusSign ? "+" : " ") + std::to_string(value) + unit;
+        // Built from its sign up: a sign + text (or an assignment) draws a false overlap warning from GCC 12 at -O2.
+        std::string text(plusSign ? "+" : " ");
+        text += std::to_string(value);
+        text += unit;
+        look.valueText = std::move(text);
         look.valueOffset = plusSign ? half : 0.0f;
         look.valueColor = kGreen;
     } else if (value == 0) {

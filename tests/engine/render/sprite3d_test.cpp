@@ -196,7 +196,7 @@ TEST_F(Sprite3DTest, MalformedObjFilesGiveNull) {
         {"infinite coordinate", "v 1e999 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"},
         {"face of more corners than a byte counts", tri + "f" + [] {
              std::string s;
-             for (int i = 0; i < 300; ++i) s += " " + std::to_string(i % 3 + 1);
+             for (int i = 0; i < 300; ++i) s.append(" ").append(std::to_string(i % 3 + 1));
              return s;
          }() + "\n"},
         {"empty", ""},

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "game/actors/patterns/MngFixSkill.h"
 #include "game/actors/skills/Skill.h"
 #include "game/common/Util.h"
+#include "tests/game/SeenNodes.h"
 #include "tests/game/actors/ActorsTestSupport.h"
 
 using zr::FixSkill;
@@ -29,7 +29,7 @@ namespace {
 // What the pattern did while the test stood in for the battle manager.
 struct PatternRun {
     std::vector<float> spawnTimes;   // the second each new skill appeared in the pattern's list
-    std::set<const Skill*> seen;
+    gametest::SeenNodes<Skill> seen;  // by weak handle: a freed skill's address comes back
     std::vector<uint32_t> records;   // the record number of each skill, in spawn order
     bool finished = false;
     float endTime = 0;
@@ -111,7 +111,7 @@ protected:
         for (int f = 1; f <= total; ++f) {
             frames(1);
             for (Skill* s : pattern->getSkillList()) {
-                if (run.seen.insert(s).second) {
+                if (run.seen.insert(s)) {
                     run.spawnTimes.push_back(static_cast<float>(f) / 60.0f);
                     run.records.push_back(s->getData()->no);
                 }
@@ -212,7 +212,7 @@ protected:
     // Every skill the pattern listed, in spawn order, over limit seconds.
     std::vector<Seen> watch(FixSkill* pattern, float limit) {
         std::vector<Seen> out;
-        std::vector<const Skill*> order;
+        gametest::SeenNodes<Skill> order;  // in spawn order, by weak handle: a freed skill's address comes back
         EXPECT_NE(pattern, nullptr);
         if (!pattern) return out;
         scene->addChild(pattern);
@@ -220,14 +220,14 @@ protected:
         for (int f = 1; f <= static_cast<int>(limit * 60.0f) && !pattern->isFinish(); ++f) {
             frames(1);
             for (Skill* s : pattern->getSkillList()) {
-                auto it = std::find(order.begin(), order.end(), s);
-                if (it == order.end()) {
-                    order.push_back(s);
+                const std::ptrdiff_t at = order.indexOf(s);
+                if (at < 0) {
+                    order.insert(s);
                     const zr::SDataSkill* d = s->getData();
                     out.push_back({s->getPosition(), s->getVector(), s->getRotation(), s->getScale(), d->duration,
                                    d->rate.atk, d->hit, 0});
                 } else {
-                    out[static_cast<size_t>(it - order.begin())].life += 1.0f / 60.0f;
+                    out[static_cast<size_t>(at)].life += 1.0f / 60.0f;
                 }
             }
         }

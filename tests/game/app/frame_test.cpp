@@ -22,6 +22,7 @@
 #include "game/data/save/PlaydataRecords.h"
 #include "game/platform/AdMob.h"
 #include "game/scenes/title/SceneTitle.h"
+#include "host/OutsideWork.h"
 #include "host/cloud/CloudApp.h"
 
 #include "tests/game/GameTestSupport.h"
@@ -485,7 +486,7 @@ TEST_F(AdMobTest, BannerRuleWaitsForQuestThreeAndNeverCreatesTheSaveData) {
 TEST_F(AdMobTest, FailedOrOutdatedSetUpLeavesTheBannerUnusable) {
     // The SDK was never initialised: the set-up fails and nothing shows or counts.
     ad()->initAdMobBanner(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // whenever it completes, it fails
+    ASSERT_TRUE(eventually([] { return !host::outsideWorkPending(); }));  // the set-up has run, and failed
     EXPECT_FALSE(ad()->getBannerViewInit());
     ad()->showAdMobBanner(0);
     EXPECT_FALSE(ad()->isAdMobBanner(0));
@@ -497,7 +498,7 @@ TEST_F(AdMobTest, FailedOrOutdatedSetUpLeavesTheBannerUnusable) {
     ad()->deleteAdMobBanner(0);
     ad()->initAdMobBanner(0);
     ad()->deleteAdMobBanner(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(eventually([] { return !host::outsideWorkPending(); }));
     EXPECT_FALSE(ad()->getBannerViewInit());
     ad()->showAdMobBanner(0);
     EXPECT_FALSE(ad()->isAdMobBanner(0));

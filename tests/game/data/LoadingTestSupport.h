@@ -36,6 +36,7 @@
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/platform/Pif.h"
+#include "host/OutsideWork.h"
 #include "host/cloud/CloudApp.h"
 #include "tests/game/GameTestSupport.h"
 #include "tools/atcpack/ArchiveWriter.h"
@@ -349,7 +350,33 @@ protected:
         o.stallTimeoutMs = 60000;  // the game's own rule ends a stalled transfer first
         return o;
     }
-    void useCloud(const host::cloud::AppOptions& options) { host::cloud::App::create(options); }
+    /// A cloud of files finishes every transfer on its own, so frames wait for them; a test server may stall
+    /// on purpose, which the game's own time-out must see in frames.
+    void useCloud(const host::cloud::AppOptions& options) {
+        host::cloud::App::create(options);
+        awaitOutsideWork = options.databaseUrl.rfind("file://", 0) == 0;
+    }
+
+    /// Steps one frame. With awaitOutsideWork it first waits for the work off the frame thread to finish, as an
+    /// unpaced replay does, so that a download lands on the same frame however busy the machine is; a job still
+    /// running after a minute fails the test. Else it gives the cloud's threads a moment after the frame.
+    void stepFrame() {
+        if (!awaitOutsideWork) {
+            harness->step();
+            std::this_thread::sleep_for(200us);
+            return;
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (host::outsideWorkPending()) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ADD_FAILURE() << "work off the frame thread still runs after 60 s";
+                awaitOutsideWork = false;
+                break;
+            }
+            std::this_thread::sleep_for(200us);
+        }
+        harness->step();
+    }
 
     // The frames the download window names, so that its stop button has a size to be pressed.
     static void addFrames() {
@@ -389,7 +416,7 @@ protected:
     fs::path appStorage() const { return fs::path(zr_pif::Pif::getIns()->getASPath()); }
     fs::path local(const std::string& relative) const { return appStorage() / "Package" / relative; }
 
-    /// Runs one layer until it reports (or `limit` frames pass); each frame gives the cloud threads a moment.
+    /// Runs one layer until it reports (or `limit` frames pass), each frame as stepFrame steps it.
     std::vector<int> run(zr::ELayerLoading kind, const zr::SVariables* variables = nullptr, int limit = 3000,
                          const std::function<void(int frame)>& eachFrame = nullptr) {
         std::vector<int> results;
@@ -397,9 +424,8 @@ protected:
             zr::LayerLoading::createLayer(kind, [&](zr::ELayerLoadingResult r) { results.push_back(r); }, variables);
         scene->addChild(layer);
         for (int frame = 0; frame < limit && results.empty(); ++frame) {
-            harness->step();
+            stepFrame();
             if (eachFrame && results.empty()) eachFrame(frame);
-            std::this_thread::sleep_for(200us);
         }
         harness->step(3);
         return results;
@@ -413,6 +439,7 @@ protected:
 
     fs::path cloud;
     nlohmann::json database;
+    bool awaitOutsideWork = true;  // whether stepFrame waits for the work off the frame thread
     std::unique_ptr<engine::Harness> harness;
     engine::Scene* scene = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "game/data/archive/ATCUnlocker.h"
 #include "game/data/archive/Blowfish.h"
 #include "game/data/archive/RijndaelCbc.h"
+#include "tools/atcpack/ArchiveListing.h"
 #include "tools/atcpack/ArchiveWriter.h"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 using atcpack::PackEntry;
 using atcpack::PackOptions;
 using atcpack::Padding;
+using atcpack::StreamTail;
 
 const std::string kPhrase = "TestPassPhrase0123456789abcdefgh";
 const std::string kSuffix = "TestKeySuffix12345678";
@@ -470,26 +472,10 @@ std::string itemRows(std::size_t bytes) {
     return rows;
 }
 
-// The entries as one zlib stream that simply stops after their last byte: no end block, no checksum.
-std::string streamWithoutEnd(const std::vector<PackEntry>& entries) {
-    std::string all;
-    for (const PackEntry& e : entries) all += e.data;
-    z_stream z{};
-    deflateInit(&z, Z_DEFAULT_COMPRESSION);
-    std::string out(deflateBound(&z, static_cast<uLong>(all.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(all.data());
-    z.avail_in = static_cast<uInt>(all.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_SYNC_FLUSH);
-    out.resize(out.size() - z.avail_out);
-    deflateEnd(&z);
-    return out;
-}
-
 // The entries' stream with its closing checksum off by one bit.
-std::string streamWithBadChecksum(const std::vector<PackEntry>& entries) {
-    std::string stream = atcpack::compressEntries(entries);
+std::string streamWithBadChecksum(const std::vector<PackEntry>& entries, StreamTail tail = StreamTail::End,
+                                  std::size_t junkBytes = 0) {
+    std::string stream = atcpack::compressEntries(entries, tail, junkBytes);
     stream.back() = static_cast<char>(stream.back() ^ 0x01);
     return stream;
 }
@@ -526,20 +512,121 @@ TEST(ArchiveReader, RefusesEntriesAboveTheSizeLimitBeforeInflating) {
 TEST(ArchiveReader, SingleBitDamageNeverReadsAsGoodData) {
     // Every bit of a small archive flipped in turn: the archive is refused, a read fails, or every entry
     // comes out exactly as packed. The last entry is larger than the decompressor's output step, so that its
-    // bytes are all out before the stream's checksum has been read.
+    // bytes are all out before the stream's checksum has been read. Both layouts that end in a checksum: right
+    // after the last entry, and after the bytes the format's writer leaves past it.
     const std::vector<PackEntry> small = {sampleEntries()[0], {"items.xml", itemRows(3000)}};
-    const std::string archive = pack(options(), small);
-    ASSERT_LT(archive.size(), 1024u);
-    for (std::size_t at = 0; at < archive.size(); ++at) {
-        for (int bit = 0; bit < 8; ++bit) {
-            std::string damaged = archive;
-            damaged[at] = static_cast<char>(damaged[at] ^ (1 << bit));
-            Opened opened(damaged);
-            const auto [code, data] = readEntries(opened);
-            if (code != 0) continue;
-            SCOPED_TRACE("byte " + std::to_string(at) + " of " + std::to_string(archive.size()) + ", bit " +
-                         std::to_string(bit));
-            EXPECT_EQ(data, dataOf(small));
+    for (const StreamTail tail : {StreamTail::End, StreamTail::JunkEnd}) {
+        PackOptions o = options();
+        o.tail = tail;
+        const std::string archive = pack(o, small);
+        ASSERT_LT(archive.size(), 1536u);
+        for (std::size_t at = 0; at < archive.size(); ++at) {
+            for (int bit = 0; bit < 8; ++bit) {
+                std::string damaged = archive;
+                damaged[at] = static_cast<char>(damaged[at] ^ (1 << bit));
+                Opened opened(damaged);
+                const auto [code, data] = readEntries(opened);
+                if (code != 0) continue;
+                SCOPED_TRACE("byte " + std::to_string(at) + " of " + std::to_string(archive.size()) + ", bit " +
+                             std::to_string(bit) + (tail == StreamTail::JunkEnd ? ", junk" : ""));
+                EXPECT_EQ(data, dataOf(small));
+            }
+        }
+    }
+}
+
+TEST(ArchiveReader, ReadsArchivesWithBytesPastTheLastEntryAsTheFormatsWriterLeavesThem) {
+    // That writer's stream runs on past the last entry, then ends, or never ends. Read whole or in pieces,
+    // the entries come out exact and nothing past them is handed out.
+    const std::vector<PackEntry> entries = {sampleEntries()[0], {"items.xml", itemRows(3000)}};
+    struct Layout {
+        const char* what;
+        StreamTail tail;
+        std::size_t junk;
+    };
+    const Layout layouts[] = {
+        {"a byte, then the end", StreamTail::JunkEnd, 1},
+        {"100 bytes, then the end", StreamTail::JunkEnd, 100},
+        {"250 bytes, then the end", StreamTail::JunkEnd, 250},
+        {"100 bytes and no end", StreamTail::JunkNoEnd, 100},
+        {"250 bytes and no end", StreamTail::JunkNoEnd, 250},
+        {"more than an output step", StreamTail::JunkEnd, 70000},
+        {"the most taken", StreamTail::JunkNoEnd, static_cast<std::size_t>(ATCUnlocker::kMaxBytesPastEntries)},
+    };
+    for (int version : {105, 103}) {
+        for (const Layout& layout : layouts) {
+            PackOptions o = options(version);
+            o.tail = layout.tail;
+            o.junkBytes = layout.junk;
+            if (version <= 103) {
+                // The old writers' own layout, as the packer writes it for that version.
+                o.padding = Padding::None;
+                o.plainTail = true;
+            }
+            const std::string archive = pack(o, entries);
+            for (unsigned piece : {0u, 1u, 100u, 1023u}) {
+                SCOPED_TRACE(std::string(layout.what) + ", version " + std::to_string(version) + ", pieces of " +
+                             std::to_string(piece));
+                Opened opened(archive);
+                EXPECT_EQ(readEntries(opened, piece), std::make_pair(0, dataOf(entries)));
+                EXPECT_EQ(opened.extract(1000), std::make_pair(0, std::string()));
+                EXPECT_EQ(opened.reader.close(), 0);
+            }
+            // The game's own path (its key suffix from the launch settings): entry 0 of a one-entry archive.
+            SCOPED_TRACE(std::string(layout.what) + ", version " + std::to_string(version) + ", first entry");
+            std::string& suffix = zr::LaunchConfig::get().archiveKeySuffix;
+            const std::string saved = suffix;
+            suffix = kSuffix;
+            std::string text;
+            EXPECT_EQ(ATCUnlocker::readFirstEntry(pack(o, {entries[1]}), kPhrase.c_str(), &text), 0);
+            EXPECT_EQ(text, entries[1].data);
+            suffix = saved;
+        }
+    }
+}
+
+TEST(ArchiveListing, ListsArchivesThatReadWholeAndNamesWhatIsDamaged) {
+    const atcpack::ArchiveSecrets secrets{kPhrase, kSuffix};
+    auto withHeader = [](int version, const std::string& name) {
+        PackOptions o = options(version);
+        o.headerText = "Passcode:AttacheCase\nx\nFn_0:" + name + "\t5\t32\t719163\t0\t719163\t0\nU_0:" + name + "\n";
+        return pack(o, {{"a.txt", "first"}});
+    };
+    auto flippedNearTheEnd = [] {
+        std::string bytes = pack(options());
+        bytes[bytes.size() - 40] = static_cast<char>(bytes[bytes.size() - 40] ^ 0x10);
+        return bytes;
+    };
+    auto junk103 = [] {
+        PackOptions o = options(103);
+        o.tail = StreamTail::JunkNoEnd;
+        return pack(o);
+    };
+    struct Case {
+        const char* what;
+        std::string archive;
+        const char* listed;   // the listing's first line when it lists
+        const char* problem;  // else part of the problem it names
+    };
+    const Case cases[] = {
+        {"whole", pack(options()), "data version 105, 2 entries\n", nullptr},
+        {"old, with junk and no end", junk103(), "data version 103, 2 entries\n", nullptr},
+        {"a version none has", pack(options(8297)), nullptr, "data version 8297 is none the format has"},
+        {"a name that is no UTF-8", withHeader(105, "a\xff\xfe.txt"), nullptr, "the name of entry 0 is damaged"},
+        {"data damaged", flippedNearTheEnd(), nullptr, "(code 12)"},
+        {"not an archive", randomBytes(300, 5), nullptr, "not an archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::istringstream in(c.archive);
+        std::string problem;
+        const std::string listing = atcpack::listArchive(in, secrets, &problem);
+        if (c.listed) {
+            EXPECT_EQ(listing.rfind(c.listed, 0), 0u) << listing << problem;
+            EXPECT_NE(listing.find("setting_no1.xml"), std::string::npos);
+        } else {
+            EXPECT_EQ(listing, "");
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
         }
     }
 }
@@ -582,7 +669,8 @@ TEST(ArchiveReader, EntryListThatDoesNotParseIsDamage) {
 
 TEST(ArchiveReader, ChecksTheStreamEndWhenTheLastEntryIsRead) {
     const std::vector<PackEntry> entries = {sampleEntries()[0], {"items.xml", itemRows(3000)}};
-    const std::string noEnd = streamWithoutEnd(entries);
+    const std::string noEnd = atcpack::compressEntries(entries, StreamTail::NoEnd);
+    const std::string junkNoEnd = atcpack::compressEntries(entries, StreamTail::JunkNoEnd, 250);
     struct Case {
         const char* what;
         int version;
@@ -599,6 +687,15 @@ TEST(ArchiveReader, ChecksTheStreamEndWhenTheLastEntryIsRead) {
         {"old, bad checksum", 103, streamWithBadChecksum(entries), true},
         {"cut inside the last entry", 105, noEnd.substr(0, noEnd.size() - 20), false},
         {"old, cut inside the last entry", 103, noEnd.substr(0, noEnd.size() - 20), false},
+        // Bytes past the last entry do not excuse a bad end: the checksum covers them too.
+        {"junk, then a bad checksum", 105, streamWithBadChecksum(entries, StreamTail::JunkEnd, 250), false},
+        {"junk cut inside its block", 105, junkNoEnd.substr(0, junkNoEnd.size() - 20), false},
+        {"old, junk cut inside its block", 103, junkNoEnd.substr(0, junkNoEnd.size() - 20), false},
+        // Far more than a writer leaves: an entry whose line the damage took.
+        {"too much past the last entry", 105,
+         atcpack::compressEntries(entries, StreamTail::JunkEnd, ATCUnlocker::kMaxBytesPastEntries + 1), false},
+        {"old, too much past the last entry", 103,
+         atcpack::compressEntries(entries, StreamTail::JunkNoEnd, ATCUnlocker::kMaxBytesPastEntries + 1), false},
     };
     for (const Case& c : cases) {
         for (unsigned piece : {0u, 100u}) {

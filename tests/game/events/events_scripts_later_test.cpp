@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "game/events/EventBattle.h"
 #include "game/events/LayerBalloon.h"
 #include "game/events/LayerEvent.h"
+#include "tests/game/SeenNodes.h"
 #include "tests/game/actors/ActorsTestSupport.h"
 
 namespace {
@@ -88,7 +88,7 @@ protected:
         return out;
     }
     /// Waits for a balloon tagged tag that is not in seen; adds it to seen.
-    int untilNewBalloon(LayerEvent* layer, std::set<zr::LayerBalloon*>& seen, int tag = LayerEvent::kTagBalloon) {
+    int untilNewBalloon(LayerEvent* layer, gametest::SeenNodes<zr::LayerBalloon>& seen, int tag = LayerEvent::kTagBalloon) {
         zr::LayerBalloon* found = nullptr;
         const int n = until([&] {
             for (zr::LayerBalloon* b : balloons(layer, tag))
@@ -166,7 +166,7 @@ TEST_F(LaterScenesTest, QuestFourStartsSecondBalloonsOnTheirOwnClockAndEachClose
                 {"serif_q4_s_enemy3_1", "とても長い言葉がゆっくりと続いていく"},
                 {"serif_q4_s_enemy3_4", "二つ目"}, {"serif_q4_s_enemy4_4", "三つ目"}});
     LayerEvent* layer = start(7);
-    std::set<zr::LayerBalloon*> seen;
+    gametest::SeenNodes<zr::LayerBalloon> seen;
     untilNewBalloon(layer, seen);                   // step 1
     untilNewBalloon(layer, seen);                   // step 2 opens
     const int toSecond = untilNewBalloon(layer, seen, 27012);
@@ -186,8 +186,7 @@ TEST_F(LaterScenesTest, QuestFiveEndHealsThenMovesTheStandingEnemyByItsWidth) {
     zr::Char* ally = nullptr;
     until([&] { return (ally = actorNo(layer, 1001)) != nullptr; });  // step 2 begins
     EXPECT_FLOAT_EQ(ally->getScaleX(), 0.0f);
-    std::set<zr::LayerBalloon*> seen(begin(balloons(layer, LayerEvent::kTagBalloon)),
-                                     end(balloons(layer, LayerEvent::kTagBalloon)));
+    gametest::SeenNodes<zr::LayerBalloon> seen(balloons(layer, LayerEvent::kTagBalloon));
     EXPECT_NEAR(untilNewBalloon(layer, seen), 66, 2);  // 1.1 s later
     EXPECT_FLOAT_EQ(ally->getScaleX(), 1.0f);
 
@@ -212,11 +211,11 @@ TEST_F(LaterScenesTest, QuestFiveEndHealsThenMovesTheStandingEnemyByItsWidth) {
 TEST_F(LaterScenesTest, QuestSixStartsVolleysOnTheirIntervalsAndTheGunnerOutlivesItsTarget) {
     LayerEvent* layer = start(11);
     std::vector<int> shotFrames;
-    std::set<engine::Node*> known;
+    gametest::SeenNodes<engine::ParticleSystem> known;
     int frame = 0;
     auto watch = [&] {
         for (engine::ParticleSystem* ps : beams(layer))
-            if (known.insert(ps).second) shotFrames.push_back(frame);
+            if (known.insert(ps)) shotFrames.push_back(frame);
     };
     until([&] {
         ++frame;
@@ -345,8 +344,7 @@ TEST_F(LaterScenesTest, QuestTenEndsSoulReachesTheHeroAboutSevenSecondsAfterTheB
     until([&] { return (boss = dynamic_cast<zr::Char*>(layer->getChildByTag(LayerEvent::kTagBoss))) != nullptr; });
     const float scaleX = boss->getScaleX();
     until([&] { return boss->getScaleX() != scaleX; });  // step 12 begins
-    std::set<zr::LayerBalloon*> seen(begin(balloons(layer, LayerEvent::kTagBalloon)),
-                                     end(balloons(layer, LayerEvent::kTagBalloon)));
+    gametest::SeenNodes<zr::LayerBalloon> seen(balloons(layer, LayerEvent::kTagBalloon));
     EXPECT_NEAR(untilNewBalloon(layer, seen), 420, 4);
     zr::Char* hero = dynamic_cast<zr::Char*>(layer->getChildByTag(LayerEvent::kTagHero));
     ASSERT_NE(hero, nullptr);

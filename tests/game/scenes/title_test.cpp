@@ -98,14 +98,13 @@ protected:
     }
     void tapTitle() { harness->tap(Vec2(300, 560)); }
 
-    // Steps until `done` holds (true) or `limit` frames pass (false); each frame gives the cloud a moment.
+    // Steps until `done` holds (true) or `limit` frames pass (false), each frame as stepFrame steps it.
     bool stepUntil(const std::function<bool()>& done, int limit = 3000,
                    const std::function<void()>& eachFrame = nullptr) {
         for (int frame = 0; frame < limit; ++frame) {
             if (done()) return true;
-            harness->step();
+            stepFrame();
             if (eachFrame) eachFrame();
-            std::this_thread::sleep_for(200us);
         }
         return done();
     }

@@ -18,7 +18,6 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -137,6 +136,8 @@ protected:
         host::cloud::AppOptions options;
         options.databaseUrl = "file://" + (built / "database.json").string();
         options.storageUrl = "file://" + built.string();
+        // The cloud's own stall rule runs on the wall clock: a loaded machine may leave a file untouched for a while.
+        options.stallTimeoutMs = 120000;
         useCloud(options);
         zr::CmUtil::getIns()->setSearchPath();
         engine::setLogLevel(engine::LogLevel::Info);
@@ -152,16 +153,18 @@ protected:
         replaytest::restoreDefaults();
     }
 
-    /// Steps until cond holds, giving the transfer threads a moment each frame; false after limit frames.
+    /// Steps until cond holds, each frame after the downloads under way (stepFrame); false after limit frames.
     bool until(const std::function<bool()>& cond, int limit) {
         for (int frame = 0; frame < limit; ++frame) {
             if (cond()) return true;
-            harness->step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            stepFrame();
         }
         return cond();
     }
-    void seconds(float s) { harness->step(static_cast<int>(s * 60.0f + 0.5f)); }
+    void frames(int n) {
+        for (int frame = 0; frame < n; ++frame) stepFrame();
+    }
+    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
     bool heroStands(MngGame* mng, int limit = 240) {
         return until([mng] { return mng->getHero() && mng->getHero()->getState() == zr::EHeroState::Stand; }, limit);
     }
@@ -530,7 +533,7 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
     for (int taps = 0; taps < 60 && !(started() && mng->getMngGameState() == EMngGameState::Play); ++taps) {
         keepWhole(mng);
         if (mng->getMngGameState() == EMngGameState::Event) harness->tap(Vec2(600, 300));
-        harness->step(15);
+        frames(15);
     }
     EXPECT_TRUE(started()) << "every boss entry at its post";
 
@@ -551,14 +554,14 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
     // The pause and back.
     if (mng->getMngGameState() == EMngGameState::Play) {
         tapButton(mng->layerChild(4, MngGame::kTagPause));
-        harness->step(2);
+        frames(2);
         zr::ScenePause* pause = runningLayer<zr::ScenePause>();
         EXPECT_NE(pause, nullptr) << "the pause";
         if (pause) {
-            harness->step(30);
+            frames(30);
             tapButton(pause->getChildByTag(zr::ScenePause::kTagBackBtn));
             EXPECT_TRUE(until([battle] { return runningLayer<zr::SceneGame>() == battle; }, 60));
-            harness->step(2);
+            frames(2);
         }
     }
 
@@ -581,7 +584,7 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
         if (state == EMngGameState::Event) {
             quiet = 0;
             harness->tap(Vec2(600, 300));
-            harness->step(5);
+            frames(5);
             continue;
         } else if (state != EMngGameState::Play) {
             break;
@@ -599,7 +602,7 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
                 boss->forceDeath();
             }
         }
-        harness->step(15);
+        frames(15);
     }
     EXPECT_TRUE(standing().empty()) << "every boss beaten; the battle in state "
                                     << static_cast<int>(mng->getMngGameState()) << ", scene at " << battle->seq;
@@ -680,7 +683,7 @@ TEST_P(EveryQuest, LosesItsPlanetWithoutMissingContent) {
                 if (!point.hit && point.node.get() && point.node->isVisible())
                     harness->tap(point.node->getPosition() + Vec2(-20, -30));
         }
-        harness->step(6);
+        frames(6);
     }
     ASSERT_TRUE(lost()) << "the planet is lost";
     EXPECT_TRUE(shown) << "the destruction screen with its planet";

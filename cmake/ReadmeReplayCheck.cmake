@@ -1,0 +1,56 @@
+# Runs one of the README's headless replays exactly as the README writes it (its command found by the replay
+# file it names), in a scratch folder, and checks what each screenshot caught: the run's log says which
+# screens were up for each one, and EXPECT gives a pattern per screenshot.
+# Arguments: -DEXE=... -DREADME=... -DSOURCE=... -DREPLAY=scripts/replay-x.txt -DWORK=... -DEXPECT="a.png=regex;..."
+file(READ ${README} readme)
+string(REPLACE "\\\n" " " readme "${readme}")  # a command's continued lines as one
+string(REGEX MATCHALL "\n\\./build/release/tolvarn3 [^\n]*" commands "${readme}")
+set(command "")
+foreach(candidate ${commands})
+  string(FIND "${candidate}" "--input ${REPLAY} " at)
+  if(NOT at EQUAL -1)
+    set(command "${candidate}")
+  endif()
+endforeach()
+if(command STREQUAL "")
+  message(FATAL_ERROR "the README runs no replay of ${REPLAY}")
+endif()
+string(STRIP "${command}" command)
+message(STATUS "the README's command: ${command}")
+
+# The files the README writes before its commands (echo '...' > /tmp/x) are written into the scratch folder.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+string(REGEX MATCHALL "\necho '[^'\n]*' > /tmp/[^ \n]+" echoes "${readme}")
+foreach(echo ${echoes})
+  string(REGEX MATCH "echo '([^']*)' > /tmp/([^ \n]+)" found "${echo}")
+  file(WRITE ${WORK}/${CMAKE_MATCH_2} "${CMAKE_MATCH_1}\n")
+endforeach()
+
+# The same command on the built executable, its folders under /tmp and its pictures in the scratch folder.
+string(REGEX REPLACE "^\\./build/release/tolvarn3" "" command "${command}")
+string(REPLACE "/tmp/" "${WORK}/" command "${command}")
+string(REPLACE " scripts/" " ${SOURCE}/scripts/" command "${command}")
+separate_arguments(args UNIX_COMMAND "${command}")
+execute_process(COMMAND ${EXE} ${args} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc ERROR_VARIABLE log)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the run ended with ${rc}:\n${log}")
+endif()
+
+set(failures "")
+foreach(expect ${EXPECT})
+  string(REGEX MATCH "^([^=]+)=(.*)$" found "${expect}")
+  set(shot "${CMAKE_MATCH_1}")
+  set(pattern "${CMAKE_MATCH_2}")
+  string(REGEX MATCH "screenshot of frame [0-9]+ written to [^\n]*${shot}: [^\n]*" line "${log}")
+  if(line STREQUAL "")
+    string(APPEND failures "\n  ${shot}: no screenshot was written")
+  elseif(NOT line MATCHES "${shot}: .*${pattern}")
+    string(APPEND failures "\n  ${shot}: wanted ${pattern}, the log says: ${line}")
+  else()
+    message(STATUS "${line}")
+  endif()
+endforeach()
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "the README's replay of ${REPLAY} does not reach what it says:${failures}")
+endif()
