@@ -21,7 +21,7 @@ protected:
         SpawnFixture::SetUp();
         const std::string src = std::string(TOLVARN_SOURCE_DIR) + "/content/records/";
         const std::string generated = std::string(TOLVARN_ASSETS_DIR) + "/../content-gen/records/";
-        packSource(src + "quest/quest_no1.xml", "quest_no1");
+        packSource(generated + "quest/quest_no1.xml", "quest_no1");
         for (const char* enemy : {"enemy_no3", "enemy_no5", "enemy_no6"}) packSource(src + "enemy/" + enemy + ".xml", enemy);
         packSource(generated + "enemy/enemy_no7.xml", "enemy_no7");
         for (const char* obj : {"obj_no8000", "obj_no8001", "obj_no8002", "obj_no8003"}) packSource(src + "obj/" + obj + ".xml", obj);

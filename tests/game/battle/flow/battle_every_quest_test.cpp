@@ -4,18 +4,23 @@
 // every special attack, every boss entry, the bonus and support characters, the weathers of a falling
 // stamina, the pause, every boss beaten with its kill scene, transformation and drops, the clear and the result
 // screen; and, in a run of its own, the planet lost through the destruction screen and the game-over banner.
-// A line logged about missing content fails the quest.
+// A line logged about missing content fails the quest, and so does a battle with nothing to fight or one that
+// cannot be won by its own rule: every counted enemy beaten clears a kill quest, the time running out a time
+// quest. Each run fires every attack pattern its enemies and its weapon carry; together the runs meet all.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/files/FileUtils.h"
 #include "engine/media/TextureContainer.h"
 #include "engine/platform/Random.h"
@@ -23,6 +28,8 @@
 #include "engine/testing/Harness.h"
 #include "game/actors/enemies/Boss.h"
 #include "game/actors/heroes/Hero.h"
+#include "game/actors/patterns/FixSkillEnemy.h"
+#include "game/actors/patterns/FixSkillHeroShots.h"
 #include "game/battle/destroy/LayerDestory.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/pause/ScenePause.h"
@@ -48,14 +55,48 @@ using stagetest::runningLayer;
 using zr::EMngGameState;
 using zr::MngGame;
 
-/// A quest of the sample content and the planet whose map opens it.
+/// A quest of the sample content, the planet whose map opens it and the weapon the hero takes into it (0: the
+/// new player's own).
 struct QuestCase {
     uint32_t quest;
     uint32_t planet;
+    uint32_t weapon = 0;
 };
 
-constexpr QuestCase kQuests[] = {{1, 1},  {2, 2},   {3, 3},   {4, 4},   {5, 5},   {6, 6},   {7, 7},    {8, 8},
-                                 {9, 9},  {10, 10}, {101, 1}, {102, 1}, {103, 1}, {108, 9}, {312, 10}};
+// The shop's weapons go along in turn, so that their shot patterns are fired too.
+constexpr QuestCase kQuests[] = {{1, 1},     {2, 2},     {3, 3, 3},  {4, 4, 4},  {5, 5, 5},
+                                 {6, 6},     {7, 7},     {8, 8},     {9, 9},     {10, 10},
+                                 {101, 1},   {102, 1},   {103, 1},   {108, 9},   {312, 10}};
+
+/// The hero's shot patterns by number, as the pattern maker makes them.
+int heroPatternNo(const zr::FixSkill* pattern) {
+    const std::type_info& type = typeid(*pattern);
+    if (type == typeid(zr::FixSkillHero_1)) return 1;
+    if (type == typeid(zr::FixSkillHero_2)) return 2;
+    if (type == typeid(zr::FixSkillHero_3)) return 3;
+    if (type == typeid(zr::FixSkillHero_4)) return 4;
+    if (type == typeid(zr::FixSkillHero_5)) return 5;
+    if (type == typeid(zr::FixSkillHero_6)) return 6;
+    return 0;
+}
+
+/// The attack patterns an enemy record carries.
+std::set<uint32_t> enemyPatterns(uint32_t enemy) {
+    std::set<uint32_t> out;
+    if (const zr::SDataEnemy* record = zr::CmUtil::getIns()->getDataEnemy(enemy))
+        for (const zr::SDataEnemyAttack& attack : record->attacks)
+            if (attack.fixSkill != 0) out.insert(attack.fixSkill);
+    return out;
+}
+
+/// The shot patterns a weapon record carries.
+std::set<uint32_t> weaponPatterns(uint32_t weapon) {
+    std::set<uint32_t> out;
+    if (const zr::SDataWeapon* record = zr::CmUtil::getIns()->getDataWeapon(weapon))
+        for (const zr::SDataWeaponAttack& attack : record->shot.attack)
+            if (attack.fixSkill != 0) out.insert(attack.fixSkill);
+    return out;
+}
 
 /// Words of the log lines that tell of content the run asked for and did not have.
 constexpr const char* kMissingWords[] = {
@@ -136,6 +177,9 @@ protected:
         playdata->getPdata().skipEvent = true;
         playdata->getPdata().tools[1] = 1;
         playdata->getPdata().tools[5] = 1;
+        if (c.weapon != 0) {
+            ASSERT_NO_FATAL_FAILURE(takeWeapon(c.weapon));
+        }
 
         enter("battle downloads and start");
         // The battle scene as the map starts it: its downloads, the field, the preload, the start caption.
@@ -161,6 +205,135 @@ protected:
         ASSERT_TRUE(playing()) << "quest " << c.quest << " comes to play; the scene is at " << battle->seq
                                << ", the battle in state "
                                << (MngGame::existIns() ? static_cast<int>(MngGame::getIns()->getMngGameState()) : -1);
+    }
+
+    /// The hero fights with weapon, whose record reaches the device as a won weapon's does (a bought one's
+    /// comes with the shop's downloads).
+    void takeWeapon(uint32_t weapon) {
+        zr::SVariables won;
+        won.num2 = 1;
+        won.nums = {static_cast<int>(weapon)};
+        ASSERT_EQ(run(zr::ELayerLoadingReward, &won), std::vector<int>{zr::ELayerLoadingResultDone}) << weapon;
+        zr::Playdata::getIns()->getPdata().hero.weapon = weapon;
+    }
+
+    /// Every shot pattern of the hero's weapon, one charge level after another, and every pattern of every
+    /// enemy record the quest sends, each fired by an enemy of that record that stands on the field for it.
+    void fireEveryPattern(MngGame* mng, const zr::SDataQuest& quest) {
+        zr::Hero* hero = mng->getHero();
+        ASSERT_NE(hero, nullptr);
+        hero->setInvincible(true);
+        const uint32_t weapon = zr::Playdata::getIns()->getPdata().hero.weapon;
+        const zr::SDataWeapon* weaponRecord = zr::CmUtil::getIns()->getDataWeapon(weapon);
+        ASSERT_NE(weaponRecord, nullptr) << "weapon " << weapon;
+        const std::vector<zr::SDataWeaponAttack> shots = weaponRecord->shot.attack;
+        std::set<uint32_t> heroMet;
+        for (size_t level = 0; level < shots.size(); ++level) {
+            if (shots[level].fixSkill == 0) continue;
+            const size_t before = mng->heroFixSkillList.size();
+            mng->runShot(Vec2(900, 250), static_cast<int>(level));
+            for (size_t k = before; k < mng->heroFixSkillList.size(); ++k)
+                heroMet.insert(static_cast<uint32_t>(heroPatternNo(mng->heroFixSkillList.at(k))));
+            seconds(1.5f);
+        }
+        EXPECT_EQ(heroMet, weaponPatterns(weapon)) << "the shot patterns of weapon " << weapon;
+
+        std::set<uint32_t> carried, met;
+        for (const zr::SDataQuestEnemy& entry : quest.enemies) {
+            const zr::SDataEnemy* found = zr::CmUtil::getIns()->getDataEnemy(entry.no);
+            if (!found || enemyPatterns(entry.no).empty()) continue;
+            const zr::SDataEnemy record = *found;
+            const std::set<uint32_t> patterns = enemyPatterns(entry.no);
+            carried.insert(patterns.begin(), patterns.end());
+            engine::RefPtr<zr::Enemy> enemy(mng->addGEnemy(-1, entry.no, entry.level, false, true, 0, false, nullptr));
+            ASSERT_TRUE(enemy.get()) << "enemy " << entry.no;
+            enemy->setInvincible(true);
+            harness->step(2);
+            for (const zr::SDataEnemyAttack& attack : record.attacks) {
+                if (attack.fixSkill == 0) continue;
+                float value = 0.0f;
+                for (const zr::SDataEnemyAction& action : record.actions)
+                    if (action.type == zr::EEnemyAction::Attack && action.no == attack.no) value = action.value;
+                // An enemy still busy with its last attack takes the next one a little later.
+                const auto fired = [&] {
+                    const size_t before = mng->enemyFixSkillList.size();
+                    mng->runEnemyAttack(enemy.get(), mng->getHero(), attack.no, value);
+                    for (size_t k = before; k < mng->enemyFixSkillList.size(); ++k) {
+                        auto* pattern = dynamic_cast<zr::FixSkillEnemy*>(mng->enemyFixSkillList.at(k));
+                        if (pattern && pattern->getAttack().fixSkill == attack.fixSkill) return true;
+                    }
+                    return false;
+                };
+                if (until(fired, 180)) met.insert(attack.fixSkill);
+                seconds(1.5f);
+            }
+            enemy->setInvincible(false);
+            enemy->forceDeath();
+            seconds(1.0f);
+        }
+        EXPECT_EQ(met, carried) << "the attack patterns of quest " << quest.no << "'s enemies";
+        seconds(2.0f);
+        if (mng->getHero()) mng->getHero()->setInvincible(false);
+        mng->setStamina(mng->gauge(MngGame::kTagStamina)->getGaugeMax());
+    }
+
+    /// The battle played to its end by its own rule, every enemy that comes beaten at once and the hero and
+    /// planet kept whole: a kill quest clears once its counted enemies are down (its spawn ticks run sooner
+    /// than their timer), a time quest when its time is up; either must have had something to fight.
+    void winByTheRule(MngGame* mng, const zr::SDataQuest& quest) {
+        // The boss entries must come by their own rule: a kill count that the quest's defeats can reach.
+        uint32_t reachable = 0, weights = 0;
+        bool endless = false;
+        for (const zr::SDataQuestEnemy& entry : quest.enemies) {
+            if (entry.type != zr::EEnemyType::None || entry.encount <= 0.0f) continue;
+            if (static_cast<float>(weights) + entry.encount > 100.0f) continue;  // never drawn
+            weights += static_cast<uint32_t>(entry.encount);
+            if (entry.num == 0) endless = true;
+            reachable += entry.num;
+        }
+        for (const zr::SDataQuestEnemy& entry : quest.enemies) {
+            if (entry.type == zr::EEnemyType::Kill) {
+                EXPECT_TRUE(endless || entry.value <= static_cast<float>(reachable))
+                    << "boss " << entry.no << " comes after " << entry.value << " defeats; at most " << reachable;
+            }
+            if (entry.type == zr::EEnemyType::Last) {
+                EXPECT_GT(mng->enemies, 0u) << "a last boss comes only once a kill target is met";
+            }
+        }
+        if (quest.mode == zr::EQuestMode::Kill) {
+            ASSERT_GT(mng->enemies, 0u) << "quest " << quest.no << " has no counted enemy: it never clears";
+        }
+        if (quest.mode == zr::EQuestMode::Survival) ADD_FAILURE() << "quest " << quest.no << " survives, never wins";
+        const bool timed = quest.mode == zr::EQuestMode::Time;
+        const uint32_t full = mng->gauge(MngGame::kTagStamina)->getGaugeMax();
+        int beaten = 0;
+        const int rounds = timed ? static_cast<int>(quest.time) * 10 + 100 : 900;
+        for (int round = 0; round < rounds && mng->getMngGameState() != EMngGameState::Clear; ++round) {
+            if (mng->getMngGameState() == EMngGameState::Event) {
+                harness->tap(Vec2(600, 300));
+                harness->step(5);
+                continue;
+            }
+            if (mng->getMngGameState() != EMngGameState::Play) break;
+            if (zr::Hero* hero = mng->getHero()) {
+                hero->setInvincible(true);
+                hero->setHP(hero->getStatusMax().hp);
+            }
+            mng->setStamina(full);
+            if (!timed && round % 2 == 0) mng->addEnemy();
+            for (auto* list : {&mng->enemyList, &mng->mobList})
+                for (zr::Enemy* e : *list)
+                    if (!dynamic_cast<zr::Boss*>(e) && !e->getDeathFlag() && e->getTag() != MngGame::kTagBonus) {
+                        e->forceDeath();
+                        ++beaten;
+                    }
+            harness->step(6);
+        }
+        EXPECT_GT(beaten, 0) << "quest " << quest.no << "'s field has nothing to fight";
+        EXPECT_EQ(mng->getMngGameState(), EMngGameState::Clear)
+            << "quest " << quest.no << " is not won by its rule: " << zrutil::Util::getIns()->getMapSum(mng->enemyKillMap)
+            << " of " << mng->enemies << " counted kills, " << beaten << " enemies beaten";
+        if (zr::Hero* hero = mng->getHero()) hero->setInvincible(false);
     }
 
     /// What the run does next, named in the lines it logs.
@@ -266,6 +439,9 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
         << "the bonus and the support character";
     seconds(1.0f);
 
+    enter("attack patterns");
+    ASSERT_NO_FATAL_FAILURE(fireEveryPattern(mng, quest));
+
     enter("bosses");
     // Each boss entry walks in and starts at its post, its scene read through by taps; the first is due as
     // its count would make it, behind the boss banner.
@@ -368,9 +544,12 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
     EXPECT_TRUE(standing().empty()) << "every boss beaten; the battle in state "
                                     << static_cast<int>(mng->getMngGameState()) << ", scene at " << battle->seq;
 
+    enter("won by its own rule");
+    ASSERT_NO_FATAL_FAILURE(winByTheRule(mng, quest));
+
     enter("clear and result");
     // The clear, its caption, and the touch that hands over to the result screen, which fetches what the
-    // bosses dropped.
+    // bosses dropped. (A battle its rule did not clear has failed above; the clear is forced to go on.)
     if (mng->getMngGameState() == EMngGameState::Play) mng->setMngGameState(EMngGameState::Clear);
     EXPECT_TRUE(until([battle] { return battle->seq >= 10; }, 30))
         << "the clear; the battle in state " << static_cast<int>(mng->getMngGameState()) << ", scene at " << battle->seq;
@@ -431,6 +610,46 @@ TEST_P(EveryQuest, LosesItsPlanetWithoutMissingContent) {
     size_t count = 0;
     const std::string list = missing(count);
     EXPECT_EQ(count, 0u) << "quest " << c.quest << " misses content:" << list;
+}
+
+// The runs together: the patterns each quest's run fires, by its enemies' records and its weapon, as a
+// player's downloads bring them, meet every enemy pattern and every hero pattern a shop weapon carries.
+class EveryQuestTogether : public EveryQuest {};
+
+TEST_F(EveryQuestTogether, MeetEveryAttackPattern) {
+    ASSERT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
+    zr::Playdata* playdata = zr::Playdata::getIns();
+    const uint32_t own = playdata->getPdata().hero.weapon;
+    std::set<uint32_t> enemy, hero;
+    for (const QuestCase& c : kQuests) {
+        zr::SVariables planet;
+        planet.num2 = c.planet;
+        ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet), std::vector<int>{zr::ELayerLoadingResultDone}) << c.planet;
+        if (c.weapon != 0) {
+            ASSERT_NO_FATAL_FAILURE(takeWeapon(c.weapon));
+        } else {
+            playdata->getPdata().hero.weapon = own;
+        }
+        zr::SVariables battle;
+        battle.num2 = c.quest;
+        ASSERT_EQ(run(zr::ELayerLoadingGameDL, &battle), std::vector<int>{zr::ELayerLoadingResultDone}) << c.quest;
+        const zr::SDataQuest* quest = zr::CmUtil::getIns()->getDataQuest(c.quest);
+        ASSERT_NE(quest, nullptr) << "quest " << c.quest;
+        for (const zr::SDataQuestEnemy& entry : quest->enemies) {
+            const std::set<uint32_t> patterns = enemyPatterns(entry.no);
+            enemy.insert(patterns.begin(), patterns.end());
+        }
+        const std::set<uint32_t> shots = weaponPatterns(playdata->getPdata().hero.weapon);
+        hero.insert(shots.begin(), shots.end());
+    }
+    std::set<uint32_t> everyEnemy, shopHero;
+    for (uint32_t n = 1; n <= 16; ++n) everyEnemy.insert(n);
+    EXPECT_EQ(enemy, everyEnemy) << "the enemy patterns the runs fire";
+    for (uint32_t n = 2; n <= 6; ++n)
+        EXPECT_EQ(hero.count(n), 1u) << "hero pattern " << n << " on no weapon a run takes";
+    size_t count = 0;
+    const std::string list = missing(count);
+    EXPECT_EQ(count, 0u) << "the downloads miss content:" << list;
 }
 
 // Lines the game's own rules make on purpose.
