@@ -82,37 +82,28 @@ std::string LayerEvent::keyPrefix(int32_t scene) {
     return "serif_q" + std::to_string(quest) + (scene % 2 ? "_s_" : "_e_");
 }
 
-void LayerEvent::update(float dt) {
-    LayerBase::update(dt);
-    switch (seq) {
-        case 0: seqInit(dt); break;
-        case ESeqLayerEventQ1Start: seq1s(dt); break;
-        case ESeqLayerEventQ1End: seq1e(dt); break;
-        case ESeqLayerEventQ2Start: seq2s(dt); break;
-        case ESeqLayerEventQ2End: seq2e(dt); break;
-        case ESeqLayerEventQ3Start: seq3s(dt); break;
-        case ESeqLayerEventQ3End: seq3e(dt); break;
-        case ESeqLayerEventQ4Start: seq4s(dt); break;
-        case ESeqLayerEventQ4End: seq4e(dt); break;
-        case ESeqLayerEventQ5Start: seq5s(dt); break;
-        case ESeqLayerEventQ5End: seq5e(dt); break;
-        case ESeqLayerEventQ6Start: seq6s(dt); break;
-        case ESeqLayerEventQ6End: seq6e(dt); break;
-        case ESeqLayerEventQ7Start: seq7s(dt); break;
-        case ESeqLayerEventQ7End: seq7e(dt); break;
-        case ESeqLayerEventQ8Start: seq8s(dt); break;
-        case ESeqLayerEventQ8End: seq8e(dt); break;
-        case ESeqLayerEventQ9End: seq9e(dt); break;
-        case ESeqLayerEventQ10Start: seq10s(dt); break;
-        case ESeqLayerEventQ10End: seq10e(dt); break;
-        default: updateLaterScene(dt); break;  // quest 9's start, the side quests, quest 10's boss
-    }
+LayerEvent::Script LayerEvent::scriptOf(int32_t scene) {
+    // One row a scene, by number; quest 9's start (17) is written with the later scenes.
+    static const Script kScripts[ESeqLayerEventMax + 1] = {
+        nullptr,
+        &LayerEvent::seq1s,  &LayerEvent::seq1e,  &LayerEvent::seq2s,  &LayerEvent::seq2e,  &LayerEvent::seq3s,
+        &LayerEvent::seq3e,  &LayerEvent::seq4s,  &LayerEvent::seq4e,  &LayerEvent::seq5s,  &LayerEvent::seq5e,
+        &LayerEvent::seq6s,  &LayerEvent::seq6e,  &LayerEvent::seq7s,  &LayerEvent::seq7e,  &LayerEvent::seq8s,
+        &LayerEvent::seq8e,  &LayerEvent::seq9s,  &LayerEvent::seq9e,  &LayerEvent::seq10s, &LayerEvent::seq10e,
+        &LayerEvent::seq11s, &LayerEvent::seq11e, &LayerEvent::seq12s, &LayerEvent::seq12e, &LayerEvent::seq13s,
+        &LayerEvent::seq13e, &LayerEvent::seq14s, &LayerEvent::seq14e, &LayerEvent::seq15s, &LayerEvent::seq15e,
+        &LayerEvent::seq16p, &LayerEvent::seq16k,
+    };
+    return scene > 0 && scene <= ESeqLayerEventMax ? kScripts[scene] : nullptr;
 }
 
-bool LayerEvent::hasScript(int32_t scene) {
-    return (scene >= ESeqLayerEventQ1Start && scene <= ESeqLayerEventQ8End) ||
-           (scene >= ESeqLayerEventQ9End && scene <= ESeqLayerEventQ10End) || playsLaterScene(scene);
+void LayerEvent::update(float dt) {
+    LayerBase::update(dt);
+    if (seq == ESeqLayerEventInit) seqInit(dt);
+    else if (const Script run = scriptOf(seq)) (this->*run)(dt);
 }
+
+bool LayerEvent::hasScript(int32_t scene) { return scriptOf(scene) != nullptr; }
 
 void LayerEvent::seqInit(float) {
     if (step == 0) step = -1;
@@ -195,6 +186,7 @@ Char* LayerEvent::adventHero() {
     Char* hero = place(makeHero(1), engine::Vec2(300, kGroundY), EDirection::Right,
                        {kTagHero, 0, true, false, 1.0f});
     if (!hero) return nullptr;
+    hero->idle(false);
     hero->setVisible(false);
     engine::WeakRef<Char> weak(hero);
     runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create(live([this, weak] {
@@ -210,7 +202,9 @@ Char* LayerEvent::adventHero() {
 }
 
 Char* LayerEvent::standHero(unsigned heroNo) {
-    return place(makeHero(heroNo), engine::Vec2(300, kGroundY), EDirection::Right, {kTagHero});
+    Char* hero = place(makeHero(heroNo), engine::Vec2(300, kGroundY), EDirection::Right, {kTagHero});
+    if (hero) hero->idle(false);
+    return hero;
 }
 
 Char* LayerEvent::standSupport() {

@@ -176,6 +176,10 @@ protected:
     void afterOnLayer(float seconds, int32_t next);
     /// After seconds on node (not stopped by a skip), then.
     void afterOn(engine::Node* node, float seconds, std::function<void()> then);
+    /// A balloon pointing down with its pointer at r along the edge.
+    static EventBalloon ratio(float r) { return EventBalloon{r, EDirection::Down}; }
+    /// What fades when an actor fades: its skeleton body, or the actor itself without one.
+    static engine::Node* bodyOf(Char* actor);
     /// Hero record heroNo as an actor (not yet placed); null when it cannot be made.
     Char* makeHero(unsigned heroNo);
     /// Enemy record enemyNo as an actor (not yet placed); null when it cannot be made.
@@ -264,6 +268,10 @@ private:
     void seq9e(float dt);
     void seq10s(float dt);
     void seq10e(float dt);
+    /// A scene's script, run once a frame while the layer is in that sequence.
+    using Script = void (LayerEvent::*)(float);
+    /// The script of scene (1 to 32), or null for a number no script is written for.
+    static Script scriptOf(int32_t scene);
     /// Whether a script of that number is written (the others play nothing and warn).
     static bool hasScript(int32_t script);
 
@@ -282,10 +290,6 @@ private:
     void seq15e(float dt);
     void seq16p(float dt);
     void seq16k(float dt);
-    /// Whether this layer plays one of the scenes above.
-    static bool playsLaterScene(int32_t scene);
-    /// The scene of seq among those above (nothing for other numbers).
-    void updateLaterScene(float dt);
     /// The scene's last call: unless the event flag is already set, a tutorial page (title and text keys,
     /// picture) is pushed through a 1.0 s fade, the flag set and the tool's count set to 3, and the scene
     /// finishes 1.0 s later in the layer's time (that is, once the page has closed); with the flag set it

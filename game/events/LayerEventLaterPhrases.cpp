@@ -1,5 +1,5 @@
-// The phrases the later story scenes add: the dispatch to their scripts, the one-time tutorial page that
-// ends two of them, and the eased moves and jumps of their actors.
+// The phrases the later story scenes add: the one-time tutorial page that ends two of them, and the eased
+// moves and jumps of their actors.
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -14,27 +14,6 @@
 #include "game/scenes/tutorial/SceneTuto.h"
 
 namespace zr {
-
-bool LayerEvent::playsLaterScene(int32_t scene) { return scene == 17 || (scene >= 21 && scene <= 32); }
-
-void LayerEvent::updateLaterScene(float dt) {
-    switch (seq) {
-        case 17: seq9s(dt); break;
-        case 21: seq11s(dt); break;
-        case 22: seq11e(dt); break;
-        case 23: seq12s(dt); break;
-        case 24: seq12e(dt); break;
-        case 25: seq13s(dt); break;
-        case 26: seq13e(dt); break;
-        case 27: seq14s(dt); break;
-        case 28: seq14e(dt); break;
-        case 29: seq15s(dt); break;
-        case 30: seq15e(dt); break;
-        case 31: seq16p(dt); break;
-        case 32: seq16k(dt); break;
-        default: break;
-    }
-}
 
 void LayerEvent::tutorialThenFinish(int32_t flag, const std::string& title, const std::string& text,
                                     const std::string& picture, uint32_t tool, bool fadeBack) {

@@ -4,12 +4,15 @@
 #include "engine/base/Log.h"
 #include "engine/base/WeakRef.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/Char.h"
 #include "game/actors/enemies/GEnemy.h"
+#include "game/actors/heroes/MyHero.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/common/Util.h"
 #include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
+#include "game/data/save/Playdata.h"
 #include "game/events/EventBattle.h"
 #include "game/events/LayerBalloon.h"
 #include "game/events/LayerEvent.h"
@@ -58,10 +61,15 @@ void LayerEvent::afterOn(engine::Node* node, float seconds, std::function<void()
     node->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(then)));
 }
 
+engine::Node* LayerEvent::bodyOf(Char* actor) {
+    return actor->getSpineBody() ? static_cast<engine::Node*>(actor->getSpineBody()) : static_cast<engine::Node*>(actor);
+}
+
 Char* LayerEvent::makeHero(unsigned heroNo) {
     SDataHero record;
     CmUtil::getIns()->getDataHero(heroNo, record);
-    Char* hero = Char::createChar(record, "hero_no" + std::to_string(heroNo), {}, {});
+    // The player's own hero, so the scene shows the weapon, armour and parts the save gives it.
+    Char* hero = MyHero::createMyHero(record, Playdata::getIns()->getPdata().hero);
     if (!hero) engine::logError("LayerEvent", "hero " + std::to_string(heroNo) + " could not be staged");
     return hero;
 }

@@ -19,9 +19,11 @@
 #include "game/scenes/menu/LayerMenu.h"
 #include "game/scenes/tutorial/LayerParameter.h"
 #include "game/shop/windows/LayerStatus.h"
+#include "game/shop/ShopCommon.h"
 
 namespace zr {
 namespace {
+using shop::playSe;
 using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Widget;
@@ -30,7 +32,6 @@ constexpr const char* kSheetPlist = "ui_edit.plist";
 constexpr const char* kSheetTexture = "ui_edit.pvr.ccz";
 const engine::Color3B kWeaponColour(253, 0, 138), kArmorColour(0, 150, 253);
 
-std::vector<uint32_t> listOf(const std::array<uint32_t, 4>& parts) { return {parts.begin(), parts.end()}; }
 
 engine::Label* nameLabel(const std::string& text, float size, const engine::Color3B& colour) {
     engine::Label* label = engine::Label::createWithTTF(text, dialog::kFontGothic, size);
@@ -49,7 +50,6 @@ std::string armorName(uint32_t no) {
     return record ? zrutil::Util::getIns()->getLocalized(record->name) : std::string();
 }
 
-void playSe(int n) { Sound::getIns()->play(ESoundSe(n), false); }
 }  // namespace
 
 engine::Scene* SceneEdit::createScene() { return createSceneOf<SceneEdit>(); }
@@ -213,9 +213,7 @@ bool SceneEdit::showInfo() {
             p->setWeaponSub(sub);
             p->clearPartsSub(EItemKind::Weapon);
             p->save(false);
-            if (MyHero* hero = getMyHero())
-                hero->setPlaydataWeapon(s.hero.weapon, s.hero.weaponSub, listOf(s.hero.partsWeapon),
-                                        listOf(s.hero.partsWeaponSub));
+            shop::giveHeroWeapons(getMyHero());
         });
         return true;
     }
@@ -233,9 +231,7 @@ bool SceneEdit::showInfo() {
             p->setArmorSub(sub);
             p->clearPartsSub(EItemKind::Armor);
             p->save(false);
-            if (MyHero* hero = getMyHero())
-                hero->setPlaydataArmor(s.hero.armor, s.hero.armorSub, listOf(s.hero.partsArmor),
-                                       listOf(s.hero.partsArmorSub));
+            shop::giveHeroArmors(getMyHero());
         });
         return true;
     }

@@ -24,31 +24,25 @@
 #include "game/shop/windows/LayerItemStatus.h"
 #include "game/shop/windows/LayerItemSummary.h"
 #include "game/shop/windows/LayerStatus.h"
+#include "game/shop/ShopCommon.h"
 
 namespace zr {
 namespace {
+using shop::giveHeroArmors;
+using shop::giveHeroWeapons;
+using shop::localized;
+using shop::playSe;
 using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Widget;
 
 const Vec2 kListAt(370, 370), kItemStatusAt(850, 470), kMessageAt(600, 360);
 
-std::vector<uint32_t> listOf(const std::array<uint32_t, 4>& parts) { return {parts.begin(), parts.end()}; }
-void playSe(int n) { Sound::getIns()->play(ESoundSe(n), false); }
-std::string localized(const std::string& key) { return zrutil::Util::getIns()->getLocalized(key); }
 
 Item* entryAt(const engine::Vector<Item>& items, int index) {
     return index >= 0 && static_cast<size_t>(index) < items.size() ? items.at(static_cast<size_t>(index)) : nullptr;
 }
 
-void giveHeroWeapons(MyHero* hero) {
-    const SPlaydataHero& s = Playdata::getIns()->getPdata().hero;
-    if (hero) hero->setPlaydataWeapon(s.weapon, s.weaponSub, listOf(s.partsWeapon), listOf(s.partsWeaponSub));
-}
-void giveHeroArmors(MyHero* hero) {
-    const SPlaydataHero& s = Playdata::getIns()->getPdata().hero;
-    if (hero) hero->setPlaydataArmor(s.armor, s.armorSub, listOf(s.partsArmor), listOf(s.partsArmorSub));
-}
 }  // namespace
 
 void SceneEdit::setItemStr(Item* item, const std::string& text) {

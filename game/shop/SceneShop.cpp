@@ -25,9 +25,11 @@
 #include "game/platform/Pif.h"
 #include "game/scenes/menu/LayerMenu.h"
 #include "game/scenes/stage/SceneStage.h"
+#include "game/shop/ShopCommon.h"
 
 namespace zr {
 namespace {
+using shop::localized;
 using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Widget;
@@ -35,7 +37,6 @@ using engine::ui::Widget;
 constexpr const char* kSheetPlist = "ui_shop.plist";
 constexpr const char* kSheetTexture = "ui_shop.pvr.ccz";
 
-std::string localized(const std::string& key) { return zrutil::Util::getIns()->getLocalized(key); }
 
 // The keys of the shopkeeper's lines 1 to 18, by how many sub-keys each has (0: one bare key).
 constexpr int kSerifParts[18] = {0, 0, 0, 0, 2, 3, 2, 0, 2, 0, 2, 0, 3, 3, 3, 2, 2, 0};

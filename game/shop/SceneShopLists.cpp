@@ -20,21 +20,19 @@
 #include "game/shop/windows/LayerItemSelect.h"
 #include "game/shop/windows/LayerItemStatus.h"
 #include "game/shop/windows/LayerItemSummary.h"
+#include "game/shop/ShopCommon.h"
 
 namespace zr {
 namespace {
+using shop::localized;
+using shop::playSe;
+using shop::shopCopy;
 using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Widget;
 
 const Vec2 kListAt(370, 370);
-std::string localized(const std::string& key) { return zrutil::Util::getIns()->getLocalized(key); }
-void playSe(int n) { Sound::getIns()->play(ESoundSe(n), false); }
 
-SDataShop shopCopy() {
-    const SDataShop* shop = CmUtil::getIns()->getDataShop(1);
-    return shop ? *shop : SDataShop();
-}
 
 engine::Label* rowLabel(engine::Node* row, const std::string& text, const std::string& font, float size,
                         const Vec2& anchor, const Vec2& at, int tag) {

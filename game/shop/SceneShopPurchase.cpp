@@ -20,21 +20,19 @@
 #include "game/shop/windows/ItemIcons.h"
 #include "game/shop/windows/LayerItemSelect.h"
 #include "game/shop/windows/LayerItemStatus.h"
+#include "game/shop/ShopCommon.h"
 
 namespace zr {
 namespace {
+using shop::localized;
+using shop::playSe;
+using shop::shopCopy;
 using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Widget;
 
 const Vec2 kMessageAt(600, 360), kBuyBarAt(866, 70), kItemStatusAt(850, 470);
-std::string localized(const std::string& key) { return zrutil::Util::getIns()->getLocalized(key); }
-void playSe(int n) { Sound::getIns()->play(ESoundSe(n), false); }
 
-SDataShop shopCopy() {
-    const SDataShop* shop = CmUtil::getIns()->getDataShop(1);
-    return shop ? *shop : SDataShop();
-}
 
 const SDataShopItem* findEntry(const std::vector<SDataShopItem>& list, uint32_t no) {
     for (const SDataShopItem& entry : list)

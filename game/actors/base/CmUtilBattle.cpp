@@ -98,6 +98,15 @@ uint32_t CmUtil::getMax(const std::vector<SDataQuestEnemy>& enemies) {
     return sum;
 }
 
+uint32_t CmUtil::getMax(EStatusAssist kind, uint32_t, const SDataHero&, const std::vector<uint32_t>& parts) {
+    // The parts' records are read for the first kind, as the status maximum reads them, but nothing of them
+    // counts: the assist parameters are built from the equipment elsewhere.
+    if (kind == EStatusAssist::Reticle)
+        for (uint32_t no : parts)
+            if (no != 0) static_cast<void>(getDataParts(no));
+    return 0;
+}
+
 uint32_t CmUtil::getTotalExp() {
     if (!Playdata::existIns()) return 0;
     const SDataHero* hero = getDataHero(1);

@@ -9,6 +9,8 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "game/actors/base/Char.h"
+#include "game/actors/enemies/Enemy.h"
+#include "game/actors/heroes/Hero.h"
 #include "game/actors/skills/Skill.h"
 #include "game/common/Util.h"
 #include "game/data/records/CmUtil.h"
@@ -35,6 +37,66 @@ ElementMap heroElements(uint32_t itemElement, const std::array<uint32_t, N>& par
     return elements;
 }
 
+// Every pairing of a defence element d (ascending) with an attack element a (ascending) that has an entry
+// in the force list scales power by its factor and marks the judgement. The force list is element a's with
+// the entry for d, or, underDefence, element d's with the entry for a, and the flags then name d.
+uint32_t judgePairings(uint32_t power, const ElementMap& attack, const ElementMap& defence, bool underDefence,
+                       SCmUtilElementJudg& judg) {
+    for (const auto& [defenceElement, defends] : defence) {
+        if (!defends) continue;
+        for (const auto& [attackElement, attacks] : attack) {
+            if (!attacks) continue;
+            const uint32_t listOf = underDefence ? defenceElement : attackElement;
+            const uint32_t entry = underDefence ? attackElement : defenceElement;
+            const SDataElement* forces = CmUtil::getIns()->getDataElement(listOf);
+            if (!forces) continue;
+            const auto found = std::find_if(forces->force.begin(), forces->force.end(),
+                                            [entry](const SDataElementForce& f) { return f.no == entry; });
+            if (found == forces->force.end()) continue;
+            power = truncClamped(static_cast<double>(found->rate) * power);
+            const uint32_t named = underDefence ? defenceElement : attackElement;
+            if (found->rate > 1.0f) {
+                judg.strong = true;
+                judg.strongElement = named;
+            } else if (found->rate < 1.0f) {
+                judg.weak = true;
+                judg.weakElement = named;
+            }
+        }
+    }
+    return power;
+}
+
+// A record's power added to the attacker's current attack.
+uint32_t recordPower(const SDataSkill& skill, Char* attacker) {
+    return truncClamped(static_cast<double>(skill.status.atk) + attacker->getStatusNow().atk);
+}
+
+// The element of a character's weapon (attack) or armour (defence) record; 0 for none.
+uint32_t weaponElement(Char* c) {
+    const SDataWeapon* weapon = CmUtil::getIns()->getDataWeapon(c->getData().weapon);
+    return weapon ? weapon->element : 0;
+}
+uint32_t armorElement(Char* c) {
+    const SDataArmor* armor = CmUtil::getIns()->getDataArmor(c->getData().armor);
+    return armor ? armor->element : 0;
+}
+
+// An enemy's attack elements for a record: its weapon's, then the record's when it is another.
+ElementMap enemyAttack(Char* enemy, const SDataSkill& skill) {
+    ElementMap elements;
+    const uint32_t own = weaponElement(enemy);
+    if (own != 0) elements[own] = true;
+    if (skill.element != 0 && skill.element != own) elements[skill.element] = true;
+    return elements;
+}
+
+ElementMap only(uint32_t element) { return element != 0 ? ElementMap{{element, true}} : ElementMap{}; }
+
+uint32_t withRate(const SDataSkill& skill, uint32_t power) {
+    return truncClamped(static_cast<double>(skill.rate.atk) * power);
+}
+
 void showJudgement(Char* target, const char* file, uint32_t element) {
     engine::ParticleSystem* effect = engine::ParticleSystem::create(file);
     if (!effect) return;
@@ -54,29 +116,31 @@ uint32_t CmUtil::getElementAtk(Skill* skill, Char* target, SCmUtilElementJudg& j
     judg = SCmUtilElementJudg{};
     if (!skill || !target || !target->getParent()) return 0;
     const SDataSkill* record = skill->getData();
-    uint32_t power = record->status.atk;
-    const ElementMap attack = skill->getElementsAtk();
-    for (const auto& [defence, defends] : target->getElementsDef()) {
-        if (!defends) continue;
-        for (const auto& [element, attacks] : attack) {
-            if (!attacks) continue;
-            const SDataElement* forces = getDataElement(element);
-            if (!forces) continue;
-            const uint32_t defending = defence;  // older clang cannot capture a structured binding
-            const auto found = std::find_if(forces->force.begin(), forces->force.end(),
-                                            [defending](const SDataElementForce& f) { return f.no == defending; });
-            if (found == forces->force.end()) continue;
-            power = truncClamped(static_cast<double>(found->rate) * power);
-            if (found->rate > 1.0f) {
-                judg.strong = true;
-                judg.strongElement = element;
-            } else if (found->rate < 1.0f) {
-                judg.weak = true;
-                judg.weakElement = element;
-            }
-        }
-    }
-    return truncClamped(static_cast<double>(record->rate.atk) * power);
+    const uint32_t power =
+        judgePairings(record->status.atk, skill->getElementsAtk(), target->getElementsDef(), false, judg);
+    return withRate(*record, power);
+}
+
+uint32_t CmUtil::getElementAtk(const SDataSkill& skill, Hero* hero, Char* target, SCmUtilElementJudg& judg) {
+    judg = SCmUtilElementJudg{};
+    if (!hero || !target || !hero->getParent() || !target->getParent()) return 0;
+    ElementMap attack = getHeroElementsAtk(false);
+    if (skill.element != 0) attack[skill.element] = true;
+    return withRate(skill, judgePairings(recordPower(skill, hero), attack, only(armorElement(target)), false, judg));
+}
+
+uint32_t CmUtil::getElementAtk(const SDataSkill& skill, Enemy* enemy, SCmUtilElementJudg& judg) {
+    judg = SCmUtilElementJudg{};
+    if (!enemy || !enemy->getParent()) return 0;
+    return withRate(skill, judgePairings(recordPower(skill, enemy), enemyAttack(enemy, skill),
+                                         getHeroElementsDef(false), true, judg));
+}
+
+uint32_t CmUtil::getElementAtk(const SDataSkill& skill, Enemy* attacker, Enemy* target, SCmUtilElementJudg& judg) {
+    judg = SCmUtilElementJudg{};
+    if (!attacker || !target || !attacker->getParent() || !target->getParent()) return 0;
+    return withRate(skill, judgePairings(recordPower(skill, attacker), enemyAttack(attacker, skill),
+                                         only(armorElement(target)), false, judg));
 }
 
 ElementMap CmUtil::getHeroElementsAtk(bool sub) {

@@ -106,9 +106,7 @@ void MngGame::watchEnemySkill(Skill* skill, const SDataEnemyAttack& attack) {
 
 void MngGame::releaseEnemySkill(Skill* skill) {
     engine::RefPtr<Skill> keep(skill);
-    if (skill->isRemoveMySelf() && isLastSkill(skill)) {
-        if (Char* owner = skill->getMySelf()) owner->removeFromParent();
-    }
+    removeOwnerWithLast(skill);
     enemySkillList.eraseObject(skill);
 }
 

@@ -148,13 +148,6 @@ public:
     engine::Node* attachMark(engine::Node* parent, const char* file, const engine::Vec2& at, int z, int tag);
     /// A gauge of battle layer 4 by tag, or null.
     LayerGauge* gauge(int tag) const;
-    /// Keeps a skill on the field's list (retained until removeSkill).
-    void addSkill(Skill* skill);
-    /// Takes a skill off the field and the list; with the removal mark, its owner's last skill takes the
-    /// owner away too.
-    void removeSkill(Skill* skill);
-    /// The skills kept by addSkill, in the order they were added.
-    const engine::Vector<Skill>& getSkills() const { return heroSkillList; }
 
     // ---- Set-up (setup/MngGameSetup.cpp, setup/MngGameDisplay.cpp) -------------------------------
     /// Builds the battle's field from the quest records.
@@ -264,8 +257,6 @@ public:
     /// One spawn weight per quest-enemy entry: its encount while the running sum stays within 100, its limits
     /// are met and its count has room; with an area, only entries whose enemy may stand in it.
     std::vector<float> getSpawnWeights(const SDataQuest& record, const EQuestArea* area);
-    /// Lowers a per-entry count by one; a count never goes below 0.
-    static void lowerMapValue(std::map<uint32_t, uint32_t>& counts, uint32_t key);
     /// A mob reached the end of its path: its count is freed and it leaves the field, once; nothing when it
     /// already left its line (joined the fight or was taken off by the field update).
     void finishMob(Enemy* mob, int index);

@@ -62,20 +62,5 @@ void MngGame::setStamina(uint32_t value) {
     if (LayerGauge* g = gauge(kTagStamina)) g->setGauge(value, false, false);
 }
 
-void MngGame::addSkill(Skill* skill) {
-    if (skill && !heroSkillList.contains(skill)) heroSkillList.pushBack(skill);
-}
-
-void MngGame::removeSkill(Skill* skill) {
-    if (!skill || !heroSkillList.contains(skill)) return;
-    engine::RefPtr<Skill> keep(skill);  // the list may hold the last reference
-    heroSkillList.eraseObject(skill);
-    skill->removeFromParent();
-    Char* owner = skill->getMySelf();
-    if (!skill->isRemoveMySelf() || !owner) return;
-    for (Skill* other : heroSkillList)
-        if (other->getMySelf() == owner) return;  // the owner's last skill takes it away
-    owner->removeFromParent();
-}
 
 }  // namespace zr

@@ -5,6 +5,7 @@
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/controls/Button.h"
+#include "game/app/LaunchConfig.h"
 #include "game/battle/manager/MngGame.h"
 #include "game/common/Util.h"
 #include "game/common/media/Sound.h"
@@ -81,6 +82,8 @@ bool ScenePause::init() {
                                       Vec2(80, 450), 0, kTagToolBtn))
             tool->addTouchEventListener([this](engine::Ref* s, Type t) { onListButton(s, t, false); });
     }
+    // The developer menu's battle commands act on the battle beneath, which only this scene reaches.
+    if (LaunchConfig::get().developerMenu) CmUtil::getIns()->makeDebugBtn(layerZ4 ? layerZ4 : this, true);
     return true;
 }
 

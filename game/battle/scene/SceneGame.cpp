@@ -1,5 +1,6 @@
 #include "game/battle/scene/SceneGame.h"
 
+#include "engine/draw/DrawNode.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouch.h"
 #include "engine/media/SpriteFrameCache.h"
@@ -21,6 +22,7 @@ constexpr const char* kSheets[][2] = {{"ui_utility.plist", "ui_utility.pvr.ccz"}
 STouchInfo infoOf(const engine::Touch* touch) {
     STouchInfo info;
     info.id = touch->getId();
+    info.startCaptured = true;  // the engine keeps every touch's start from its first report
     info.startLocation = touch->getStartLocation();
     info.location = touch->getLocation();
     info.previousLocation = touch->getPreviousLocation();
@@ -96,11 +98,27 @@ void SceneGame::touchesEnded(const std::vector<engine::Touch*>& touches) {
     for (engine::Touch* touch : touches) {
         auto it = touchMap.find(touch->getId());
         if (it == touchMap.end()) continue;
-        STouchInfo info = it->second;
-        info.location = touch->getLocation();
-        touchMap.erase(it);
+        // The entry as the last report left it; the handler gets it while the touch is still listed.
+        const STouchInfo info = it->second;
         MngGame::getIns()->touchEnd(info);
+        touchMap.erase(info.id);
     }
+}
+
+void SceneGame::drawMobLines(engine::DrawNode* lines) {
+    if (!lines) return;
+    lines->clear();
+    lines->setLineWidth(1.0f);
+    const engine::Color4F colour(1.0f, 1.0f, 1.0f, 128.0f / 255.0f);
+    for (const auto& path : MngGame::getIns()->getMobLine())
+        if (path && path->points.size() >= 2) lines->drawCardinalSpline(path->points, 0.5f, 100, colour);
+}
+
+void SceneGame::onDraw(engine::Renderer& renderer, const engine::Mat4& transform) {
+    if (!debugLines) debugLines = engine::DrawNode::create();
+    debugModelView = transform;
+    drawMobLines(debugLines.get());
+    debugLines->draw(renderer, debugModelView);
 }
 
 void SceneGame::update(float dt) {

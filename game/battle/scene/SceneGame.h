@@ -7,12 +7,16 @@
 
 #include <map>
 
+#include "engine/base/RefPtr.h"
+#include "engine/math/Mat4.h"
 #include "game/app/SceneBase.h"
 #include "game/battle/SGame.h"
 #include "game/battle/input/STouchInfo.h"
 
 namespace engine {
+class DrawNode;
 class EventListenerTouchAllAtOnce;
+class Renderer;
 class Touch;
 }  // namespace engine
 
@@ -62,6 +66,12 @@ public:
     void touchesMoved(const std::vector<engine::Touch*>& touches);
     void touchesEnded(const std::vector<engine::Touch*>& touches);
 
+    // ---- Debug drawing (a developer hooks onDraw into draw to see where the mobs walk) --------------------
+    /// Draws every mob-line path of the battle manager over the field, white at half alpha.
+    void onDraw(engine::Renderer& renderer, const engine::Mat4& transform);
+    /// The mob-line paths as splines of 100 pieces, line width 1, laid into lines (emptied first).
+    static void drawMobLines(engine::DrawNode* lines);
+
     /// The scene's copy of the record.
     const SGame& getGame() const { return game; }
     /// The active touches by id.
@@ -80,6 +90,8 @@ private:
     void showOverlay(engine::Node* overlay);
     void closeOverlay(int tag, int sound, int flag, int nextStep);
 
+    engine::Mat4 debugModelView;                 ///< the transform onDraw was given, kept for its lines
+    engine::RefPtr<engine::DrawNode> debugLines;  ///< the debug drawing's shapes, made on first use
     SGame game;
     engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
     std::map<int, STouchInfo> touchMap;

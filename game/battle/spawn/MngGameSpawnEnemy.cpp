@@ -20,11 +20,6 @@ constexpr ESoundSe kSeBonus = static_cast<ESoundSe>(43);
 constexpr EEventFlag kFlagBonusOpen = static_cast<EEventFlag>(3);
 }  // namespace
 
-void MngGame::lowerMapValue(std::map<uint32_t, uint32_t>& counts, uint32_t key) {
-    auto found = counts.find(key);
-    if (found != counts.end() && found->second > 0) --found->second;
-}
-
 bool MngGame::checkEnemyLimit(const SDataQuestEnemy& entry) {
     Hero* hero = getHero();
     const uint32_t level = hero ? hero->getData().level : 0;
@@ -110,7 +105,7 @@ void MngGame::joinMob(Enemy* mob) {
             const int index = former->getEnemyIndex();
             const SDataEnemy& data = former->getData();
             addGEnemy(index, data.no, data.level, former->getDeadCnt(), true, 0, true, nullptr);
-            if (index >= 0) lowerMapValue(enemyFieldMap, static_cast<uint32_t>(index));
+            if (index >= 0) lowerEntry(enemyFieldMap, static_cast<uint32_t>(index));
         }),
         engine::RemoveSelf::create()));
     mob->release();

@@ -71,7 +71,7 @@ void MngGame::addMob(PointArray* path, const SDataQuestMobLine& line) {
 
 void MngGame::finishMob(Enemy* mob, int index) {
     if (!mob || !mobList.contains(mob)) return;
-    if (index >= 0) lowerMapValue(enemyFieldMap, static_cast<uint32_t>(index));
+    if (index >= 0) lowerEntry(enemyFieldMap, static_cast<uint32_t>(index));
     mob->retain();  // the list may hold its last reference
     mobList.eraseObject(mob);
     mob->removeFromParent();

@@ -81,7 +81,7 @@ void MngGame::runHaloBeam() {
         if (!skill) continue;
         skill->setPosition(b.at);
         skill->setArea(static_cast<EQuestArea>(b.area));
-        field->addChild(skill);
+        field->addChild(skill, minZOrder + 1);
         engine::RefPtr<Skill> keep(skill);
         field->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
                                                   call(lifeToken(), [this, keep] { spSkillList.pushBack(keep.get()); }),
@@ -98,7 +98,7 @@ void MngGame::runHaloBeam() {
         Sound::getIns()->play(se(33), false);
         Skill* skill = makeSpHitSkill(eruption, 0, kBlowoff, 1.0f, 2.0f, 60, 400, 7);
         dropSpSkillOnFinish(skill);
-        addSpHitSkill(skill, 0, engine::Vec2(568, 430), kFar, 0);
+        addSpHitSkill(skill, 0, engine::Vec2(568, 430), kFar, minZOrder + 1);
         for (const char* file : {"ps_volcano.plist", "ps_volcano2.plist"})
             if (engine::ParticleSystem* ps = makeEffect(file, 1.0f, true))
                 place(game.layers[0], ps, engine::Vec2(568, 240), minZOrder + 1);
@@ -135,7 +135,7 @@ void MngGame::runMeteoriteGravity() {
         Sound::getIns()->play(se(36), false);
         if (!meteor) return;
         meteor->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-        place(field, meteor, engine::Vec2(568, 690), 0);
+        place(field, meteor, engine::Vec2(568, 690), minZOrder + 1);
         if (engine::ParticleSystem* fire = makeEffect("ps_fire_meteorite.plist", 4.0f, true)) {
             fire->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
             place(meteor, fire, engine::Vec2(meteor->getContentSize().width / 2, 0), 0);
@@ -157,7 +157,7 @@ void MngGame::runMeteoriteGravity() {
             for (const Blast& b : blasts) {
                 Skill* skill = base ? makeSpHitSkill(*base, 0, kBlowoff, 0.1f, 3.0f, b.w, b.h, 4) : nullptr;
                 dropSpSkillOnFinish(skill);
-                addSpHitSkill(skill, 0, b.at, b.area, 0);
+                addSpHitSkill(skill, 0, b.at, b.area, minZOrder + 1);
             }
             meteor->runAction(engine::Sequence::create(
                 engine::Spawn::create(engine::JumpBy::create(3.0f, engine::Vec2(0, 0), 30, 1),
@@ -197,10 +197,10 @@ void MngGame::runBlackBomb() {
                                      engine::EaseElasticOut::create(engine::ScaleTo::create(1.0f, 0.2f), 1.0f)),
             engine::RotateBy::create(6.0f, 3600)));
         engine::ParticleSystem* hole = makeEffect("ps_black_hole_bg.plist", 1.0f, true);
-        place(game.layers[0], hole, engine::Vec2(568, 400), 0);
+        place(game.layers[0], hole, engine::Vec2(568, 400), minZOrder + 1);
         const SDataSkill* data = CmUtil::getIns()->getDataSkill(3002);
         Hero* now = getHero();
-        Skill* skill = data && now ? addSpHitSkill(Skill::createSkill(*data, now, true), 0, engine::Vec2(568, 400), 0, 0)
+        Skill* skill = data && now ? addSpHitSkill(Skill::createSkill(*data, now, true), 0, engine::Vec2(568, 400), 0, minZOrder + 1)
                                    : nullptr;
         chargeSpStamina();
         engine::RefPtr<Skill> keepSkill(skill);
@@ -230,7 +230,7 @@ void MngGame::runWarpMissile() {
     for (const auto& [area, at] : {std::pair<uint32_t, engine::Vec2>{kNear, {500, 400}}, {kMiddle, {550, 500}}}) {
         Skill* skill = makeSpHitSkill(*base, 0, kBlowoff, 1.0f / 60.0f, 3.0f, 400, 100, 5);
         dropSpSkillOnFinish(skill);
-        addSpHitSkill(skill, 0, at, area, 0);
+        addSpHitSkill(skill, 0, at, area, minZOrder + 1);
     }
     missile->runAction(engine::EaseInOut::create(
         engine::Spawn::create(engine::MoveTo::create(2.0f, engine::Vec2(568, 520)), engine::ScaleTo::create(2.0f, 0.3f)),
@@ -276,7 +276,7 @@ void MngGame::runWarpMissile() {
         for (const Blast& b : blasts) {
             for (float x : {b.x1, b.x2}) {
                 Skill* skill = fire ? makeSpHitSkill(*fire, 0, kBlowoff, 0, 2.0f, b.w, b.h, 1) : nullptr;
-                if (addSpHitSkill(skill, 0, engine::Vec2(x, 250), b.area, 0)) six.emplace_back(skill);
+                if (addSpHitSkill(skill, 0, engine::Vec2(x, 250), b.area, minZOrder + 1)) six.emplace_back(skill);
             }
         }
         m->runAction(engine::Sequence::create(
@@ -307,7 +307,7 @@ void MngGame::runDebrisCrash() {
     std::vector<engine::RefPtr<Skill>> pair;
     for (const auto& [area, at] : {std::pair<uint32_t, engine::Vec2>{kNear, {568, 200}}, {kMiddle, {568, 220}}}) {
         Skill* skill = makeSpHitSkill(*base, 0, kBlowoff, 5.0f, base->rate.atk, 1135, base->hitbox.height, base->element);
-        if (addSpHitSkill(skill, 0, at, area, 0)) pair.emplace_back(skill);
+        if (addSpHitSkill(skill, 0, at, area, minZOrder + 1)) pair.emplace_back(skill);
     }
     field->runAction(engine::Sequence::create(engine::DelayTime::create(5.0f), call(lifeToken(), [this, pair, loop] {
         Sound::getIns()->stop(loop);

@@ -55,6 +55,7 @@ class Enemy;
 class Hero;
 class Skill;
 enum class EStatus : uint32_t;
+enum class EStatusAssist : uint32_t;
 
 /// An enemy's attack timing as drawn around its record's values.
 struct SEnemyAttackTiming {
@@ -359,6 +360,9 @@ public:
     uint32_t getMax(EStatus kind, const SDataChar& c, const std::vector<uint32_t>& parts);
     /// The sum of the enemy counts of a quest's enemy list.
     uint32_t getMax(const std::vector<SDataQuestEnemy>& enemies);
+    /// An assist parameter's maximum for a hero and parts: always 0, since the parameters come from the
+    /// equipment's assist blocks instead (nothing calls it).
+    uint32_t getMax(EStatusAssist kind, uint32_t n, const SDataHero& hero, const std::vector<uint32_t>& parts);
     /// The player's total experience from hero 1's level table and the saved level and experience still
     /// needed (0 before the save data exists).
     uint32_t getTotalExp();
@@ -404,6 +408,16 @@ public:
     /// the target's own business); judg tells which pairings were strong or weak. 0, judg cleared, when
     /// either is missing or the target is off the field.
     uint32_t getElementAtk(Skill* skill, Char* target, SCmUtilElementJudg& judg);
+    /// The same judgement from a skill record fired by hero: the record's atk plus the hero's, the hero's
+    /// main attack elements and the record's, against target's armour element. 0 unless both are on the field.
+    uint32_t getElementAtk(const SDataSkill& skill, Hero* hero, Char* target, SCmUtilElementJudg& judg);
+    /// The judgement of a record fired by enemy at the hero: the enemy's weapon element and the record's
+    /// against the hero's main defence elements, with the factors of the defence elements' force lists and
+    /// the flags naming the defence element. 0 unless the enemy is on the field.
+    uint32_t getElementAtk(const SDataSkill& skill, Enemy* enemy, SCmUtilElementJudg& judg);
+    /// The judgement of a record fired by one enemy at another: the attacker's weapon element and the
+    /// record's against the target's armour element. 0 unless both are on the field.
+    uint32_t getElementAtk(const SDataSkill& skill, Enemy* attacker, Enemy* target, SCmUtilElementJudg& judg);
     /// The attack elements of the hero's main (or sub) weapon and its parts, from the save data.
     ElementMap getHeroElementsAtk(bool sub);
     /// The defence elements of the hero's main (or sub) armour and its parts, from the save data.

@@ -5,6 +5,7 @@
 #include "engine/base/WeakRef.h"
 #include "game/actors/base/Char.h"
 #include "game/data/save/Playdata.h"
+#include "game/events/EventSceneTags.h"
 #include "game/events/LayerEvent.h"
 
 namespace zr {
@@ -12,9 +13,9 @@ namespace {
 
 using engine::Vec2;
 
-constexpr int kTagFirst = 27005;
-constexpr int kTagSecond = 27006;
-constexpr int kTagThird = 27007;
+constexpr int kTagFirst = eventtag::kFirst;
+constexpr int kTagSecond = eventtag::kSecond;
+constexpr int kTagThird = eventtag::kThird;
 constexpr int kFlagSideTwoDone = 2;
 constexpr int kFlagWhistleGift = 3;
 constexpr uint32_t kToolWhistle = 1;

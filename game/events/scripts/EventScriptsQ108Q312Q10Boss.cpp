@@ -6,6 +6,7 @@
 #include "engine/base/WeakRef.h"
 #include "game/actors/base/Char.h"
 #include "game/common/media/Sound.h"
+#include "game/events/EventSceneTags.h"
 #include "game/events/EventBattle.h"
 #include "game/events/LayerEvent.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 using engine::Vec2;
 
-constexpr int kTagNewcomer = 27005;
+constexpr int kTagNewcomer = eventtag::kFirst;
 const engine::Color3B kFallenGrey(100, 100, 100);
 constexpr EDirection kPointRight = EDirection::Right;
 

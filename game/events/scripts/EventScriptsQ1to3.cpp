@@ -8,6 +8,7 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/Char.h"
 #include "game/common/media/Sound.h"
+#include "game/events/EventSceneTags.h"
 #include "game/events/LayerBalloon.h"
 #include "game/events/LayerEvent.h"
 
@@ -18,12 +19,11 @@ using Keys = std::vector<std::string>;
 using engine::Vec2;
 
 constexpr float kScreenWidth = 1136.0f;
-constexpr int kTagLying = 27005;     // the defeated enemy of an end scene (not the boss tag)
-constexpr int kTagHologram = 27006;  // the enemy shown in a hologram
-constexpr int kTagHoloEffect = 27009;
+constexpr int kTagLying = eventtag::kFirst;        // the defeated enemy of an end scene (not the boss tag)
+constexpr int kTagHologram = eventtag::kSecond;    // the enemy shown in a hologram
+constexpr int kTagHoloEffect = eventtag::kHoloEffect;
 
 const EventBalloon kPointRight{0.5f, EDirection::Right};
-EventBalloon ratio(float r) { return EventBalloon{r, EDirection::Down}; }
 
 }  // namespace
 
@@ -141,7 +141,7 @@ void LayerEvent::seq2e(float) {
             if (engine::ParticleSystem* ps = particle("ps_hologram.plist", holo->getPosition(), -1.0f,
                                                       holo->getLocalZOrder() - 1))
                 ps->setTag(kTagHoloEffect);
-            engine::Node* body = holo->getSpineBody() ? static_cast<engine::Node*>(holo->getSpineBody()) : holo;
+            engine::Node* body = bodyOf(holo);
             body->setOpacity(0);
             body->runAction(engine::Sequence::create(engine::FadeIn::create(1.0f),
                                                      engine::CallFunc::create(live([this] { music(10); })),
@@ -161,7 +161,7 @@ void LayerEvent::seq2e(float) {
                 finish(false, false);
                 break;
             }
-            engine::Node* body = holo->getSpineBody() ? static_cast<engine::Node*>(holo->getSpineBody()) : holo;
+            engine::Node* body = bodyOf(holo);
             engine::WeakRef<Char> weak(holo);
             body->runAction(engine::Sequence::create(engine::FadeOut::create(1.0f),
                                                      engine::CallFunc::create(live([this, weak] {

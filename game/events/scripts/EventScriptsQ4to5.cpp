@@ -16,8 +16,6 @@ namespace {
 using Keys = std::vector<std::string>;
 using engine::Vec2;
 
-EventBalloon ratio(float r) { return EventBalloon{r, EDirection::Down}; }
-
 }  // namespace
 
 void LayerEvent::seq4s(float) {

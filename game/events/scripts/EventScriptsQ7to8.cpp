@@ -20,12 +20,6 @@ namespace {
 using Keys = std::vector<std::string>;
 using engine::Vec2;
 
-EventBalloon ratio(float r) { return EventBalloon{r, EDirection::Down}; }
-
-engine::Node* bodyOf(Char* a) {
-    return a->getSpineBody() ? static_cast<engine::Node*>(a->getSpineBody()) : static_cast<engine::Node*>(a);
-}
-
 }  // namespace
 
 void LayerEvent::seq7e(float) {

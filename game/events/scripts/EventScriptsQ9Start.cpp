@@ -7,6 +7,7 @@
 #include "game/actors/base/Char.h"
 #include "game/battle/layers/LayerShadow.h"
 #include "game/common/media/Sound.h"
+#include "game/events/EventSceneTags.h"
 #include "game/events/LayerEvent.h"
 
 namespace zr {
@@ -14,8 +15,8 @@ namespace {
 
 using engine::Vec2;
 
-constexpr int kTagLady = 27005;
-constexpr int kTagVisitor = 27006;
+constexpr int kTagLady = eventtag::kFirst;
+constexpr int kTagVisitor = eventtag::kSecond;
 constexpr int kFlagLadyGift = 7;
 constexpr uint32_t kToolGift = 5;
 

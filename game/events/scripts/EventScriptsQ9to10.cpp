@@ -17,7 +17,6 @@ namespace {
 using Keys = std::vector<std::string>;
 using engine::Vec2;
 
-EventBalloon ratio(float r) { return EventBalloon{r, EDirection::Down}; }
 const EventBalloon kPointRight{0.5f, EDirection::Right};
 
 }  // namespace

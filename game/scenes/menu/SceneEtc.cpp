@@ -82,7 +82,16 @@ void SceneEtc::showMenu(int index) {
 
 void SceneEtc::update(float dt) {
     SceneBase::update(dt);
-    if (seq == 0 && step == 0) step = -1;
+    if (seq == 0) seqInit(dt);
+    if (seq == 1) seqNext(dt);
+}
+
+void SceneEtc::seqInit(float) {
+    if (step == 0) step = -1;
+}
+
+void SceneEtc::seqNext(float) {
+    if (step == 0) step = -1;
 }
 
 }  // namespace zr

@@ -22,8 +22,12 @@ public:
     bool init() override;
     /// Opens the page of menu index 0 sound, 1 setting, 2 credits, 3 secret; other indices do nothing.
     void showMenu(int index);
-    /// The base machine, then sequence 0 (the scene only waits).
+    /// The base machine, then sequence 0 (the scene only waits) or 1.
     void update(float dt) override;
+    /// Sequence 0: the pages and buttons do the work; the scene only waits.
+    void seqInit(float dt);
+    /// Sequence 1: nothing enters it.
+    void seqNext(float dt);
 
     /// Layer tags of the pages, in the order the menu closes them.
     static constexpr int kPageTags[] = {21001, 22001, 24001, 25001};

@@ -52,7 +52,16 @@ void SceneLog::showMenu(int index) {
 
 void SceneLog::update(float dt) {
     SceneBase::update(dt);
-    if (seq == 0 && step == 0) step = -1;
+    if (seq == 0) seqInit(dt);
+    if (seq == 1) seqNext(dt);
+}
+
+void SceneLog::seqInit(float) {
+    if (step == 0) step = -1;
+}
+
+void SceneLog::seqNext(float) {
+    if (step == 0) step = -1;
 }
 
 }  // namespace zr

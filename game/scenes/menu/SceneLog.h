@@ -21,8 +21,12 @@ public:
     bool init() override;
     /// Opens the help window for menu index 0; other indices do nothing.
     void showMenu(int index);
-    /// The base machine, then sequence 0 (the scene only waits).
+    /// The base machine, then sequence 0 (the scene only waits) or 1.
     void update(float dt) override;
+    /// Sequence 0: the pages and buttons do the work; the scene only waits.
+    void seqInit(float dt);
+    /// Sequence 1: nothing enters it.
+    void seqNext(float dt);
 
 private:
     void onMenu(int index);

@@ -136,13 +136,15 @@ void SceneResult::initModeTime() { modeCaptions(); }
 void SceneResult::update(float dt) {
     SceneBase::update(dt);
     switch (seq) {
-        case 0:
-            if (step == 0) step = -1;
-            break;
+        case 0: seqInit(dt); break;
         case 1: seqExp(dt); break;
         case 2: seqNext(dt); break;
         default: break;
     }
+}
+
+void SceneResult::seqInit(float) {
+    if (step == 0) step = -1;
 }
 
 // ---- Score lines ------------------------------------------------------------------------------------

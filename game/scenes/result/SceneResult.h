@@ -28,8 +28,10 @@ public:
     static engine::Scene* createScene();
     /// Builds the captions and the level gauge, hooks the first tap and starts the lines after 1 s.
     bool init() override;
-    /// The base machine, then 0 waiting, 1 seqExp, 2 seqNext.
+    /// The base machine, then 0 seqInit, 1 seqExp, 2 seqNext.
     void update(float dt) override;
+    /// Sequence 0: waits while the score lines type themselves by actions.
+    void seqInit(float dt);
 
     /// Starts the first score line.
     void showScore();

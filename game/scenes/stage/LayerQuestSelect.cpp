@@ -104,7 +104,8 @@ bool LayerQuestSelect::init(const std::vector<uint32_t>& quests, int markedIndex
         }
     }
     pageView->setCurrentPageIndex(markedPage);
-    pageView->addEventListener([](engine::Ref*, engine::ui::PageView::EventType) {});
+    pageView->addEventListener(
+        [this](engine::Ref* sender, engine::ui::PageView::EventType type) { pageViewEvent(sender, type); });
     window->addChild(pageView);
     return true;
 }
@@ -135,8 +136,14 @@ void LayerQuestSelect::onButtonClicked(engine::Ref* sender, int touchType) {
 
 void LayerQuestSelect::update(float dt) {
     LayerBase::update(dt);
-    if (seq == 0 && step == 0) step = -1;
+    if (seq == 0) seqInit(dt);
 }
+
+void LayerQuestSelect::seqInit(float) {
+    if (step == 0) step = -1;
+}
+
+void LayerQuestSelect::pageViewEvent(engine::Ref*, engine::ui::PageView::EventType) {}
 
 void LayerQuestSelect::removeLayer(const std::function<void()>& done) {
     if (isCloseAnim) Sound::getIns()->play(ESoundSeWindowClose, false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Vec2.h"
+#include "engine/ui/scrolling/PageView.h"
 #include "game/app/LayerBase.h"
 
 namespace engine {
@@ -39,8 +40,12 @@ public:
               const engine::Vec2& centre, bool animatedClose);
     /// A quest button's touch: on release it becomes the choice and is reported.
     void onButtonClicked(engine::Ref* sender, int touchType);
-    /// The base update; the chooser's only sequence has nothing to do.
+    /// The base update, then sequence 0, the chooser's only one.
     void update(float dt) override;
+    /// Sequence 0: nothing to do but wait for a button.
+    void seqInit(float dt);
+    /// The page view's listener; a page turn needs nothing.
+    void pageViewEvent(engine::Ref* sender, engine::ui::PageView::EventType type);
     /// Closes (shrinking with animatedClose), then done, then removes the layer.
     void removeLayer(const std::function<void()>& done);
     /// Grows the window back from scale 0, then done.

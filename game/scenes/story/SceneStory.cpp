@@ -88,13 +88,21 @@ bool SceneStory::init(int32_t pageNo) {
 void SceneStory::update(float dt) {
     SceneBase::update(dt);
     switch (seq) {
+        case 0: seqInit(dt); break;
         case 1: seqPage1(dt); break;
         case 2: seqPage2(dt); break;
         case 3: seqPage3(dt); break;
-        default:
-            if (step == 0) step = -1;
-            break;
+        case 4: seqNext(dt); break;
+        default: break;
     }
+}
+
+void SceneStory::seqInit(float) {
+    if (step == 0) step = -1;
+}
+
+void SceneStory::seqNext(float) {
+    if (step == 0) step = -1;
 }
 
 void SceneStory::pause(std::function<void()> then) {

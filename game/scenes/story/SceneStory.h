@@ -30,8 +30,12 @@ public:
     static engine::Scene* createScene(int32_t page);
     /// The page's picture, its sequence, the page sound and the tap listener; false when the base fails.
     bool init(int32_t page);
-    /// The base machine, then the page's sequence (1..3).
+    /// The base machine, then the page's sequence (1..3); 0 and 4 only wait.
     void update(float dt) override;
+    /// Sequence 0: init leaves it at once for the first page.
+    void seqInit(float dt);
+    /// Sequence 4: nothing enters it.
+    void seqNext(float dt);
 
     /// Page 0: the lone wanderer; the story's music starts with its first caption.
     void seqPage1(float dt);

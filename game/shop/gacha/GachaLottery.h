@@ -12,8 +12,9 @@ namespace zr {
 uint32_t gachaRarityOf(float f);
 /// The rarities tried for a rolled rarity, in order: one higher each time, 3 followed by 1.
 std::array<uint32_t, 3> gachaRarityOrder(uint32_t rolled);
-/// The parts of the draw list of the given rarity still owned fewer than 12 times, in list order (a part
-/// listed twice is there twice).
-std::vector<uint32_t> gachaCandidates(const std::vector<uint32_t>& drawList, uint32_t rarity);
+/// The parts of the draw list of the given rarity still owned fewer than 12 times, counting the copies already
+/// drawn but not yet granted, in list order (a part listed twice is there twice).
+std::vector<uint32_t> gachaCandidates(const std::vector<uint32_t>& drawList, uint32_t rarity,
+                                      const std::vector<uint32_t>& drawnSoFar = {});
 
 }  // namespace zr

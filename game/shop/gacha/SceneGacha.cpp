@@ -24,9 +24,12 @@
 #include "game/shop/windows/LayerGetItemSelect.h"
 #include "game/shop/windows/LayerItemStatus.h"
 #include "game/shop/windows/LayerItemSummary.h"
+#include "game/shop/ShopCommon.h"
 
 namespace zr {
 namespace {
+using shop::localized;
+using shop::playSe;
 using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Widget;
@@ -36,8 +39,6 @@ constexpr const char* kSheetTexture = "ui_gacha.pvr.ccz";
 constexpr int kFirstSe = 54, kLastSe = 60;
 const Vec2 kStatusAt(870, 470), kSummaryAt(230, 360);
 
-std::string localized(const std::string& key) { return zrutil::Util::getIns()->getLocalized(key); }
-void playSe(int n) { Sound::getIns()->play(ESoundSe(n), false); }
 
 // A copy: the lottery reads part records meanwhile, and the record cache may move what it holds.
 std::vector<uint32_t> drawList() {
@@ -107,16 +108,32 @@ void SceneGacha::update(float dt) {
     SceneBase::update(dt);
     switch (seq) {
         case 0:
+            seqInit(dt);
+            break;
         case 1:
-        case 3:
-            if (step == 0) step = -1;
+            seqRestart(dt);
             break;
         case 2:
             seqShow(dt);
             break;
+        case 3:
+            seqNext(dt);
+            break;
         default:
             break;
     }
+}
+
+void SceneGacha::seqInit(float) {
+    if (step == 0) step = -1;
+}
+
+void SceneGacha::seqRestart(float) {
+    if (step == 0) step = -1;
+}
+
+void SceneGacha::seqNext(float) {
+    if (step == 0) step = -1;
 }
 
 GEnemy* SceneGacha::getPerformer() const { return dynamic_cast<GEnemy*>(getChildByTag(kTagPerformer)); }
@@ -136,15 +153,14 @@ void SceneGacha::onTap() {
 }
 
 uint32_t SceneGacha::lotPartsNo(uint32_t rarity) {
-    const std::vector<uint32_t> candidates = gachaCandidates(drawList(), rarity);
+    const std::vector<uint32_t> candidates = gachaCandidates(drawList(), rarity, drawnList);
     if (candidates.empty()) return 0;
     int i = pick(static_cast<int>(candidates.size()));
     if (i < 0 || static_cast<size_t>(i) >= candidates.size()) i = 0;
     return candidates[static_cast<size_t>(i)];
 }
 
-uint32_t SceneGacha::drawOne() {
-    const uint32_t rolled = gachaRarityOf(roll());
+uint32_t SceneGacha::drawOne(uint32_t rolled) {
     for (uint32_t rarity : gachaRarityOrder(rolled))
         if (const uint32_t no = lotPartsNo(rarity)) return no;
     return 0;
@@ -153,9 +169,7 @@ uint32_t SceneGacha::drawOne() {
 void SceneGacha::runGacha1() {
     const uint32_t rolled = gachaRarityOf(roll());
     performer(rolled);
-    uint32_t no = 0;
-    for (uint32_t rarity : gachaRarityOrder(rolled))
-        if ((no = lotPartsNo(rarity)) != 0) break;
+    const uint32_t no = drawOne(rolled);
     if (no == 0) {
         engine::logWarn("SceneGacha", "no part of the draw list can be drawn; nothing is charged");
         setSeq(1);
@@ -175,7 +189,7 @@ void SceneGacha::runGacha1() {
 void SceneGacha::runGacha12() {
     drawnList.clear();
     for (int i = 0; i < 12; ++i) {
-        const uint32_t no = drawOne();
+        const uint32_t no = drawOne(gachaRarityOf(roll()));
         if (no == 0) break;
         drawnList.push_back(no);
     }

@@ -30,12 +30,19 @@ public:
     bool init(EGachaKind kind);
     void onEnter() override;
     void onExit() override;
-    /// The base machine, then the sequence (0 waiting for the tap, 1 nothing drawn, 2 result).
+    /// The base machine, then the sequence (0 waiting for the tap, 1 nothing drawn, 2 result, 3 never entered).
     void update(float dt) override;
+    /// Sequence 0: waits for the tap.
+    void seqInit(float dt);
+    /// Sequence 1: nothing could be drawn; the back bar is the way out.
+    void seqRestart(float dt);
+    /// Sequence 3: nothing enters it.
+    void seqNext(float dt);
 
     /// The tap on the touch area: starts the draw.
     void onTap();
-    /// One lottery at rarity: a part still owned fewer than 12 times, uniform over the candidates; 0 none.
+    /// One lottery at rarity: a part still owned fewer than 12 times (with the copies of drawnList), uniform over
+    /// the candidates; 0 none.
     uint32_t lotPartsNo(uint32_t rarity);
     /// The single draw.
     void runGacha1();
@@ -66,7 +73,8 @@ private:
     void showBackBar();
     void onBack();
     void onDetail(int index);
-    uint32_t drawOne();
+    /// The lottery at the rolled rarity, then at the next ones up; 0 when none has a part.
+    uint32_t drawOne(uint32_t rolled);
     int fanfare = 58;
 };
 

@@ -164,13 +164,14 @@ void LayerStatus::elementRow(const char* label, float y, const std::vector<uint3
         addText(window, "NONE", engine::Vec2(0, 0.5f), engine::Vec2(100, y));
         return;
     }
-    float x = 120;
-    for (uint32_t element : elements) {
-        engine::Sprite* icon = zrutil::Util::getIns()->getSprite("ui_cm_element_" + std::to_string(element) + ".png");
+    // Each element keeps its own slot, so an icon missing from the packages leaves a gap instead of moving
+    // the next element into its place.
+    for (size_t k = 0; k < elements.size(); ++k) {
+        engine::Sprite* icon =
+            zrutil::Util::getIns()->getSprite("ui_cm_element_" + std::to_string(elements[k]) + ".png");
         if (!icon) continue;
-        icon->setPosition(engine::Vec2(x, y));
+        icon->setPosition(engine::Vec2(120 + static_cast<float>(k) * icon->getContentSize().width, y));
         window->addChild(icon);
-        x += icon->getContentSize().width;
     }
 }
 

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/particles/ParticleSystem.h"
+#include "game/actors/base/CharStatus.h"
+#include "game/actors/enemies/Enemy.h"
+#include "game/actors/heroes/MyHero.h"
 #include "game/actors/skills/Skill.h"
+#include "game/data/save/Playdata.h"
 #include "tests/game/actors/ActorsTestSupport.h"
 
 using zr::Char;
@@ -86,6 +91,78 @@ TEST_F(ElementTest, ForcesOfEachPairingMultiplyThePowerAndSetTheFlags) {
         EXPECT_EQ(judg.strongElement, k.strong ? 1u : 0u) << k.what;
         EXPECT_EQ(judg.weakElement, k.weak ? (k.withPart ? 5u : 1u) : 0u) << k.what;
     }
+}
+
+TEST_F(ElementTest, RecordJudgementsPairTheAttackersElementsWithTheTargetsOwn) {
+    packElement(1, {{2, 1.5f}});
+    packElement(5, {{2, 0.5f}});
+    packElement(2, {{1, 0.5f}});  // looked up under the defence element when an enemy fires at the hero
+    packItem("weapon", 30, 0, 1.0f, 1);
+    packItem("armor", 30, 0, 1.0f, 2);
+    auto& save = zr::Playdata::getIns()->getPdata().hero;
+    save.weapon = 30;  // the hero attacks with element 1
+    save.armor = 30;   // and defends with element 2
+    zr::SDataHero heroRecord;
+    static_cast<zr::SDataChar&>(heroRecord) = charRecord(zr::EImage::None, 100, 0);
+    zr::Hero* hero = zr::MyHero::createMyHero(heroRecord, save);
+    ASSERT_NE(hero, nullptr);
+    scene->addChild(hero);
+    auto enemyWith = [this](uint32_t no, uint32_t weaponElement, uint32_t armorElement) {
+        packItem("weapon", no, 0, 1.0f, weaponElement);
+        packItem("armor", no, 0, 1.0f, armorElement);
+        zr::SDataEnemy record;
+        static_cast<zr::SDataChar&>(record) = charRecord(zr::EImage::None, 100, 0);
+        record.weapon = no;
+        record.armor = no;
+        zr::Enemy* enemy = zr::Enemy::createEnemy(record);
+        scene->addChild(enemy);
+        return enemy;
+    };
+    zr::Enemy* fire = enemyWith(31, 1, 2);  // attacks with 1, defends with 2
+    zr::Enemy* plain = enemyWith(32, 0, 0);
+    for (Char* c : std::vector<Char*>{hero, fire, plain}) c->getStatusNow().atk = 20;
+
+    struct Case {
+        const char* what;
+        std::function<uint32_t(const zr::SDataSkill&, SCmUtilElementJudg&)> judge;
+        uint32_t recordElement;
+        uint32_t power;
+        bool strong, weak;
+        uint32_t strongElement, weakElement;
+    };
+    CmUtil* cm = CmUtil::getIns();
+    const Case cases[] = {
+        {"hero at an enemy: (100 + 20) x 1.5", [&](auto& k, auto& j) { return cm->getElementAtk(k, hero, fire, j); },
+         0, 180, true, false, 1, 0},
+        {"hero with the record's element too", [&](auto& k, auto& j) { return cm->getElementAtk(k, hero, fire, j); },
+         5, 90, true, true, 1, 5},
+        {"hero at an enemy of no element", [&](auto& k, auto& j) { return cm->getElementAtk(k, hero, plain, j); },
+         5, 120, false, false, 0, 0},
+        {"enemy at the hero: the defence element's list", [&](auto& k, auto& j) { return cm->getElementAtk(k, fire, j); },
+         0, 60, false, true, 0, 2},
+        {"enemy at the hero, a record of its own element", [&](auto& k, auto& j) { return cm->getElementAtk(k, fire, j); },
+         1, 60, false, true, 0, 2},
+        {"enemy at an enemy", [&](auto& k, auto& j) { return cm->getElementAtk(k, fire, fire, j); },
+         0, 180, true, false, 1, 0},
+        {"plain enemy with an element record", [&](auto& k, auto& j) { return cm->getElementAtk(k, plain, fire, j); },
+         5, 60, false, true, 0, 5},
+    };
+    for (const Case& c : cases) {
+        zr::SDataSkill record = shot(1.0f);
+        record.element = c.recordElement;
+        SCmUtilElementJudg judg{true, true, 9, 9};
+        EXPECT_EQ(c.judge(record, judg), c.power) << c.what;
+        EXPECT_EQ(judg.strong, c.strong) << c.what;
+        EXPECT_EQ(judg.weak, c.weak) << c.what;
+        EXPECT_EQ(judg.strongElement, c.strongElement) << c.what;
+        EXPECT_EQ(judg.weakElement, c.weakElement) << c.what;
+    }
+    plain->removeFromParent();
+    SCmUtilElementJudg judg;
+    EXPECT_EQ(cm->getElementAtk(shot(1.0f), hero, plain, judg), 0u) << "a target off the field";
+    EXPECT_EQ(cm->getElementAtk(shot(1.0f), plain, judg), 0u);
+    EXPECT_EQ(cm->getElementAtk(shot(1.0f), fire, plain, judg), 0u);
+    EXPECT_EQ(cm->getMax(zr::EStatusAssist::Reticle, 1, heroRecord, {30, 0}), 0u);
 }
 
 TEST_F(ElementTest, ATargetOffTheFieldOrAMissingNodeGetsNothing) {

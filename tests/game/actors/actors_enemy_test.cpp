@@ -322,6 +322,71 @@ TEST_F(EnemyTest, MobReactionsCallBackAndStayInTheReactionState) {
     EXPECT_FALSE(called) << "only mobs carry reactions out";
 }
 
+TEST_F(EnemyTest, ABossGuardsForASecondThenWalksHomeUnlessBeaten) {
+    zr::SDataEnemy data = record();
+    data.boss.posX = 700;
+    for (bool beaten : {false, true}) {
+        SCOPED_TRACE(beaten);
+        zr::Boss* boss = place(zr::Boss::createBoss(data), 900);
+        ASSERT_TRUE(boss->walk());
+        frames(1);
+        ASSERT_TRUE(boss->guard());
+        EXPECT_EQ(boss->getState(), Enemy::kGuard);
+        const float x = boss->getPositionX();
+        if (beaten) boss->setHP(0);
+        seconds(0.9f);
+        EXPECT_EQ(boss->getPositionX(), x) << "the guard stops the walk";
+        seconds(0.2f);
+        if (beaten) {
+            EXPECT_NE(boss->getState(), Enemy::kWalk) << "a beaten boss stays";
+            EXPECT_EQ(boss->getPositionX(), x);
+        } else {
+            EXPECT_EQ(boss->getState(), Enemy::kWalk);
+            seconds(0.5f);
+            EXPECT_LT(boss->getPositionX(), x) << "on its way home";
+        }
+        boss->removeFromParent();
+    }
+}
+
+TEST_F(EnemyTest, ABlownOffMobTumblesBackToTheGroundAndAFlownAwayOneRisesAndShrinks) {
+    for (int round = 0; round < 8; ++round) {  // the draws differ each time; the bounds hold for all
+        zr::Mob* blown = place(zr::Mob::createMob(record()), 500, 150);
+        const engine::Vec2 anchor = blown->getAnchorPoint();
+        const engine::Size size = blown->getContentSize();
+        bool done = false;
+        ASSERT_TRUE(blown->blowoff([&done] { done = true; }));
+        seconds(0.1f);
+        EXPECT_EQ(blown->getAnchorPoint(), anchor) << "the anchor moves to the middle only after 0.2 s";
+        seconds(0.2f);
+        EXPECT_EQ(blown->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+        seconds(1.8f);  // at most 2 s in all
+        ASSERT_TRUE(done);
+        EXPECT_EQ(blown->getState(), Enemy::kReaction);
+        EXPECT_FLOAT_EQ(blown->getPositionY(), 150) << "one jump lands where it rose";
+        EXPECT_LE(std::fabs(blown->getPositionX() - 500), 5 * size.width + 0.5f);
+        const float turn = std::fabs(blown->getRotation());
+        EXPECT_GE(turn, 90.0f);
+        EXPECT_LE(turn, 450.0f);
+        EXPECT_EQ(blown->getAnchorPoint(), anchor) << "its anchor back";
+
+        zr::Mob* flown = place(zr::Mob::createMob(record()), 500, 150);
+        done = false;
+        ASSERT_TRUE(flown->flyaway([&done] { done = true; }));
+        seconds(1.6f);  // at most 1.5 s
+        ASSERT_TRUE(done);
+        EXPECT_EQ(flown->getPositionX(), 500);
+        EXPECT_GE(flown->getPositionY(), 150 + 200);
+        EXPECT_LE(flown->getPositionY(), 150 + 300);
+        EXPECT_LE(std::fabs(flown->getRotation()), 30.0f);
+        EXPECT_FLOAT_EQ(flown->getScaleX(), 0.0f);
+        EXPECT_FLOAT_EQ(flown->getScaleY(), 0.0f);
+        EXPECT_EQ(flown->getAnchorPoint(), anchor);
+        blown->removeFromParent();
+        flown->removeFromParent();
+    }
+}
+
 TEST_F(EnemyTest, TheParentIsRetainedAndTheShieldedIsAWeakHandle) {
     Enemy* child = place(Enemy::createEnemy(record()));
     {

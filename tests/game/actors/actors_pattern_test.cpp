@@ -191,6 +191,199 @@ TEST_F(PatternTest, EachEnemyPatternFiresItsVolleysAndEnds) {
     }
 }
 
+// Where a pattern's skill stood, how it moved and how long it counted, as the test first saw it.
+struct Seen {
+    engine::Vec2 at, vector;
+    float rotation = 0, scale = 1, duration = 0, rate = 1;
+    int hit = 0;
+    float life = 0;  // seconds in the pattern's list
+};
+
+// Whether p is where the pattern put the skill: there, or one frame's move on when the skill moved before the
+// test first saw it.
+::testing::AssertionResult placedAt(const Seen& s, engine::Vec2 p) {
+    if (s.at.distance(p) < 0.01f || s.at.distance(p + s.vector) < 0.01f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at (" << s.at.x << ", " << s.at.y << "), expected (" << p.x << ", "
+                                         << p.y << ")";
+}
+
+class PatternGeometryTest : public PatternTest {
+protected:
+    // Every skill the pattern listed, in spawn order, over limit seconds.
+    std::vector<Seen> watch(FixSkill* pattern, float limit) {
+        std::vector<Seen> out;
+        std::vector<const Skill*> order;
+        EXPECT_NE(pattern, nullptr);
+        if (!pattern) return out;
+        scene->addChild(pattern);
+        pattern->setStart(true);
+        for (int f = 1; f <= static_cast<int>(limit * 60.0f) && !pattern->isFinish(); ++f) {
+            frames(1);
+            for (Skill* s : pattern->getSkillList()) {
+                auto it = std::find(order.begin(), order.end(), s);
+                if (it == order.end()) {
+                    order.push_back(s);
+                    const zr::SDataSkill* d = s->getData();
+                    out.push_back({s->getPosition(), s->getVector(), s->getRotation(), s->getScale(), d->duration,
+                                   d->rate.atk, d->hit, 0});
+                } else {
+                    out[static_cast<size_t>(it - order.begin())].life += 1.0f / 60.0f;
+                }
+            }
+        }
+        return out;
+    }
+    zr::FixSkillEnemy* enemyPattern(uint32_t no, zr::Enemy* enemy, float value, const zr::SDataMotions& motions) {
+        zr::SDataEnemyAttack attack;
+        attack.no = 1;
+        attack.fixSkill = no;
+        attack.motions = motions;
+        return MngFixSkill::getIns()->crateFixSkill(&attack, enemy, engine::Vec2(300, 150), value);
+    }
+};
+
+TEST_F(PatternGeometryTest, EnemyPatternsPlaceAimAndTimeTheirSkillsAsWritten) {
+    zr::Enemy* enemy = addEnemy();  // at (900, 150); weapon point (40, 60), hand (20, 80)
+    enemy->setScale(1.5f);
+    frames(2);
+    const engine::Vec2 weapon(860, 210), scaledWeapon(840, 240), hand(880, 230);
+    zr::SDataMotions motions;
+    motions.offsetX = 10;
+    motions.offsetY = 4;
+    motions.vectorX = -9;
+    motions.vectorY = 2;
+    motions.angle = 15;
+    struct Shot {
+        engine::Vec2 at, vector;
+        float rotation, duration;
+    };
+    const struct {
+        uint32_t no;
+        float value;
+        float scale;  // the shots' own scale
+        std::vector<Shot> shots;
+    } rows[] = {
+        {3, 0, 1.5f, {{scaledWeapon, {-8, 4}, -160, 2.0f}, {scaledWeapon, {-8, 0}, -180, 2.0f},
+                      {scaledWeapon, {-8, -4}, -200, 2.0f}}},
+        {13, 0, 1.5f, {{scaledWeapon, {-12, -2}, -10, 1.0f}, {scaledWeapon, {-12, -4}, -20, 1.0f},
+                       {scaledWeapon, {-12, -6}, -30, 1.0f}, {scaledWeapon, {-4, -14}, -70, 1.0f},
+                       {scaledWeapon, {-2, -14}, -80, 1.0f}}},
+        // (enemy x - (wx - offsetX) x scale, enemy y + (wy +- 8 + offsetY) x scale)
+        {12, 1, 1.0f, {{{855, 258}, {-9, 2}, 15, 0.5f}, {{855, 234}, {-9, 2}, 15, 0.5f}}},
+        {14, 1, 1.5f, {{scaledWeapon, {-9, 2}, 15, 0.5f}}},
+        {15, 1, 1.5f, {{scaledWeapon, {-9, 2}, 15, 0.5f}}},
+        {9, 0, 1.0f, {{weapon, {-1, 0}, 0, 0.5f}}},
+        {6, 0, 1.0f, {{{780, 150}, {}, 0, 1.0f}, {{680, 150}, {}, 0, 1.0f}, {{580, 150}, {}, 0, 1.0f},
+                      {{480, 150}, {}, 0, 1.0f}, {{380, 150}, {}, 0, 1.0f}, {{280, 150}, {}, 0, 1.0f},
+                      {{180, 150}, {}, 0, 1.0f}, {{80, 150}, {}, 0, 1.0f}, {{-20, 150}, {}, 0, 1.0f}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("enemy pattern " + std::to_string(row.no));
+        const std::vector<Seen> seen = watch(enemyPattern(row.no, enemy, row.value, motions), 6.0f);
+        ASSERT_EQ(seen.size(), row.shots.size());
+        for (size_t i = 0; i < seen.size(); ++i) {
+            SCOPED_TRACE("shot " + std::to_string(i));
+            const Shot& want = row.shots[i];
+            EXPECT_EQ(seen[i].vector.x, want.vector.x);
+            EXPECT_EQ(seen[i].vector.y, want.vector.y);
+            EXPECT_TRUE(placedAt(seen[i], want.at));
+            EXPECT_FLOAT_EQ(seen[i].rotation, want.rotation);
+            EXPECT_FLOAT_EQ(seen[i].duration, want.duration);
+            EXPECT_FLOAT_EQ(seen[i].scale, row.scale);
+        }
+    }
+
+    // The drawn ones, within what they may draw.
+    const std::vector<Seen> salvo = watch(enemyPattern(5, enemy, 0, {}), 6.0f);
+    ASSERT_EQ(salvo.size(), 3u);
+    for (const Seen& shot : salvo) {
+        EXPECT_TRUE(placedAt(shot, weapon));
+        EXPECT_FLOAT_EQ(shot.rotation, -180);
+    }
+    EXPECT_GE(salvo[0].vector.x, -6.5f);
+    EXPECT_LE(salvo[0].vector.x, -5.5f);
+    EXPECT_NEAR(salvo[1].vector.x - salvo[0].vector.x, -2, 1e-4);  // one draw for the salvo
+    EXPECT_NEAR(salvo[1].vector.y - salvo[0].vector.y, -2, 1e-4);
+    EXPECT_NEAR(salvo[2].vector.x - salvo[0].vector.x, -3, 1e-4);
+    EXPECT_NEAR(salvo[2].vector.y - salvo[0].vector.y, -3, 1e-4);
+    for (const Seen& shot : watch(enemyPattern(7, enemy, 0, {}), 6.0f)) {
+        EXPECT_TRUE(placedAt(shot, weapon));
+        EXPECT_GE(shot.vector.x, -7.0f);
+        EXPECT_LE(shot.vector.x, -5.0f);
+        EXPECT_LE(std::fabs(shot.vector.y), 1.0f);
+    }
+    for (const Seen& shot : watch(enemyPattern(8, enemy, 0, {}), 6.0f)) {
+        EXPECT_TRUE(placedAt(shot, scaledWeapon));
+        EXPECT_EQ(shot.vector.x, -10.0f);
+        EXPECT_LE(std::fabs(shot.vector.y), 1.0f);
+    }
+    for (const Seen& beam : watch(enemyPattern(2, enemy, 0, {}), 6.0f)) {
+        const bool horizontal = beam.vector == engine::Vec2(-30, 0);
+        EXPECT_TRUE(horizontal || beam.vector == engine::Vec2(0, -30));
+        const engine::Vec2 start = beam.at - beam.vector * (beam.at.x == 1136 || beam.at.y == 640 ? 0.0f : 1.0f);
+        if (horizontal) {
+            EXPECT_EQ(start.x, 1136);
+            EXPECT_GE(start.y, 150);
+            EXPECT_LE(start.y, 500);
+        } else {
+            EXPECT_EQ(start.y, 640);
+            EXPECT_GE(start.x, 300);
+            EXPECT_LE(start.x, 800);
+        }
+        EXPECT_FLOAT_EQ(beam.duration, 1.0f);
+    }
+    const std::vector<Seen> boulder = watch(enemyPattern(4, enemy, 0, {}), 6.0f);
+    ASSERT_EQ(boulder.size(), 1u);
+    EXPECT_EQ(boulder[0].at.x, hand.x) << "falls straight down onto the hand";
+    EXPECT_FLOAT_EQ(boulder[0].scale, 2.0f);
+    for (uint32_t no : {10u, 11u}) {
+        const std::vector<Seen> thrown = watch(enemyPattern(no, enemy, 0, {}), 6.0f);
+        ASSERT_FALSE(thrown.empty());
+        EXPECT_FLOAT_EQ(thrown.back().duration, 0.5f) << "the burst of pattern " << no;
+        EXPECT_EQ(thrown.back().at.y, 150) << "bursts on the ground line";
+    }
+}
+
+TEST_F(PatternGeometryTest, HeroPatternsLaunchFromTheHeroWithTheirLimitsAndLifeTimes) {
+    packSkill(2, 5.0f);  // the spread shot outlives every member's own life time
+    packSkill(1, 5.0f);
+    zr::MyHero* hero = addHero();  // standing at (300, 150): launch height 275
+    frames(2);
+    const struct {
+        uint32_t no;
+        int bombHit, burstHit;
+        float burstTime;
+    } bombs[] = {{1, 1, 1, 0.1f}, {2, 2, 3, 0.3f}, {3, -1, -1, 0.5f}};
+    for (const auto& b : bombs) {
+        SCOPED_TRACE("hero pattern " + std::to_string(b.no));
+        const std::vector<Seen> seen = watch(MngFixSkill::getIns()->crateFixSkill(b.no, hero, {700, 300}), 4.0f);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_LT(seen[0].at.distance(engine::Vec2(400, 275)), 25.0f) << "the bomb leaves from before the hero";
+        EXPECT_EQ(seen[0].hit, b.bombHit);
+        EXPECT_EQ(seen[1].hit, b.burstHit);
+        EXPECT_FLOAT_EQ(seen[1].duration, b.burstTime);
+    }
+    const struct {
+        uint32_t no;
+        float y, rate;
+        int hit;
+        float life;  // 0: none of its own
+    } spreads[] = {{4, 275, 1.0f, -1, 0.4f}, {5, 270, 1.2f, 2, 0.6f}, {6, 270, 1.5f, 3, 0}};
+    for (const auto& sp : spreads) {
+        SCOPED_TRACE("hero pattern " + std::to_string(sp.no));
+        const std::vector<Seen> seen = watch(MngFixSkill::getIns()->crateFixSkill(sp.no, hero, {700, 300}), 1.5f);
+        ASSERT_EQ(seen.size(), 3u);
+        for (const Seen& shot : seen) {
+            EXPECT_TRUE(placedAt(shot, engine::Vec2(400, sp.y)));
+            EXPECT_EQ(shot.vector.x, 20.0f);
+            EXPECT_FLOAT_EQ(shot.rate, sp.rate);
+            EXPECT_EQ(shot.hit, sp.hit);
+            if (sp.life > 0) EXPECT_NEAR(shot.life, sp.life, 2.5f / 60.0f);
+            else EXPECT_GE(shot.life, 1.4f) << "lives on past the right edge";
+        }
+    }
+}
+
 TEST_F(PatternTest, EachHeroPatternFiresAndEnds) {
     zr::MyHero* hero = addHero();
     frames(2);

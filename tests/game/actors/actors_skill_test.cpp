@@ -237,12 +237,12 @@ TEST_F(SkillTest, TheRemovalMarkTakesTheOwnerWithItsLastSkill) {
     first->removeMySelf();
     second->removeMySelf();
     EXPECT_TRUE(first->isRemoveMySelf());
-    battle->addSkill(first);
-    battle->addSkill(second);
-    battle->removeSkill(first);
-    EXPECT_EQ(first->getParent(), nullptr);
+    battle->enemySkillList.pushBack(first);
+    battle->enemySkillList.pushBack(second);
+    battle->releaseEnemySkill(first);
+    EXPECT_FALSE(battle->enemySkillList.contains(first));
     EXPECT_EQ(owner->getParent(), scene) << "another skill of the owner remains";
-    battle->removeSkill(second);
+    battle->releaseEnemySkill(second);
     EXPECT_EQ(owner->getParent(), nullptr);
 }
 

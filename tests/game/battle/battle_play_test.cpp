@@ -3,7 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "engine/platform/Random.h"
+#include "game/actors/items/Item.h"
+#include "game/app/LaunchConfig.h"
+#include "game/common/Util.h"
 #include "game/common/ui/LayerGauge.h"
+#include "game/platform/AdMob.h"
+#include "game/platform/Pif.h"
+#include "host/ads/BannerAd.h"
 #include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
@@ -148,6 +159,59 @@ TEST_F(BattlePlay, HoldingEnergyUpStepsEveryThirteenthFrame) {
     }
     ASSERT_GE(at.size(), 2u);
     EXPECT_EQ(at[1] - at[0], 13);
+}
+
+TEST_F(BattlePlay, ATapOnTheBannerRemovesItSwitchesAdsOffAndNowAndThenSendsAGift) {
+    packRecord("option_no8", R"(<root no="8"><option duration="5"/></root>)");
+    auto eventually = [](const std::function<bool()>& condition) {  // the ad thread's set-up
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    };
+    // A seed whose first roll of 0..100 is below 1 (the gift), and one whose first roll is not.
+    auto firstRoll = [](uint64_t seed) {
+        engine::Random::game().seed(seed);
+        return zrutil::Util::getIns()->getRandFloat(0, 100);
+    };
+    zr::LaunchConfig::get().bannerUnitId = "banner-unit";
+    uint64_t lucky = 1, plain = 1;
+    while (firstRoll(lucky) >= 1.0f) ++lucky;
+    while (firstRoll(plain) < 1.0f) ++plain;
+    for (const auto& [seed, gift] : {std::pair{lucky, true}, std::pair{plain, false}}) {
+        SCOPED_TRACE(gift);
+        zr::MngGame::destroyIns();
+        fb_admob::AdMob::destroyIns();
+        zr_pif::Pif::getIns()->setAdCtl(true);
+        ASSERT_EQ(fb_admob::AdMob::initializeSdk("app-id").error(), 0);
+        ASSERT_TRUE(eventually([] { return host::ads::isInitialized(); }));
+        fb_admob::AdMob* ads = fb_admob::AdMob::getIns();
+        ads->initAdMobBanner(0);
+        ASSERT_TRUE(eventually([ads] { return ads->getBannerViewInit(); }));
+        MngGame* mng = play(1, 1);
+        const size_t items = mng->itemList.size();
+        ads->setTouchAdMobBanner(1, 0);
+        engine::Random::game().seed(seed);
+        mng->updateUI();
+        EXPECT_EQ(ads->getBannerView(), nullptr) << "the tapped banner is gone";
+        EXPECT_FALSE(zr_pif::Pif::getIns()->getAdCtl());
+        ASSERT_EQ(mng->itemList.size(), items + (gift ? 1 : 0));
+        host::ads::terminate();
+        if (!gift) continue;
+        zr::Item* option = mng->itemList.back();
+        EXPECT_EQ(option->getParent(), mng->game.layers[2]);
+        EXPECT_EQ(option->getPosition(), Vec2(1704, 600));
+        harness->step(150);  // 2.5 s: half way across
+        EXPECT_NEAR(option->getPositionX(), 1704 - 2272 / 2, 20);
+        EXPECT_EQ(option->getPositionY(), 600);
+    }
+    engine::Random::game().useSystem();
+    fb_admob::AdMob::destroyIns();
+    host::ads::terminate();
+    zr::LaunchConfig::get().bannerUnitId.clear();
+    zr_pif::Pif::getIns()->setAdCtl(true);
 }
 
 }  // namespace

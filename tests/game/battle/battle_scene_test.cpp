@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "engine/base/RefPtr.h"
+#include "engine/draw/DrawNode.h"
 #include "engine/scene/Director.h"
 #include "game/battle/layers/LayerElements.h"
 #include "game/battle/scene/SceneGame.h"
@@ -88,6 +90,8 @@ TEST_F(BattleScene, TheTouchMapFollowsTheDispatcher) {
     harness->queueTouch(Began, 1, {900, 300});
     harness->step(1);
     ASSERT_EQ(map.count(1), 1u);
+    EXPECT_TRUE(map.at(1).startCaptured);
+    EXPECT_EQ(map.at(1).force, 0.0f) << "a mouse reports no pressure";
     const uint64_t first = map.at(1).beganTime;
     harness->step(5);
     harness->queueTouch(Moved, 1, {920, 330});
@@ -165,6 +169,17 @@ TEST_F(BattleScene, AHeadlessReplayShootsJumpsAndChargesThroughTheScene) {
     EXPECT_GE(mng->heroSkillList.size(), 2u);
     harness->flick({200, 300}, {200, 160});
     EXPECT_TRUE(mng->useSubWeapon) << "a flick down changes the weapon";
+    harness->step(60);
+    // The end is judged from the entry as the last move left it, not from where the touch was let go.
+    harness->queueTouch(Began, 6, {200, 200});
+    harness->step(1);
+    harness->queueTouch(Moved, 6, {200, 340});
+    harness->step(1);
+    harness->queueTouch(Ended, 6, {200, 200});
+    harness->step(1);
+    EXPECT_EQ(hero->getState(), zr::EHeroState::JumpStand);
+    EXPECT_TRUE(battle->getTouchMap().empty());
+    harness->step(60);
     const std::filesystem::path shot = std::filesystem::path(TOLVARN_TEST_OUTPUT_DIR) / "battle_replay.png";
     EXPECT_TRUE(harness->screenshot(shot.string()));
 }
@@ -264,6 +279,24 @@ TEST_F(BattleLoadFailure, ReconnectRepeatsTheDownloadAndGivingUpEndsOnTheTitle) 
     ASSERT_NE(running, battleScene);
     ASSERT_GT(running->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<zr::SceneTitle*>(running->getChildren().at(1)), nullptr) << "the title replaced the battle";
+}
+
+TEST_F(BattleScene, TheDebugDrawingTracesEveryMobLine) {
+    show();
+    auto& lines = MngGame::getIns()->getMobLine();
+    lines.clear();
+    engine::RefPtr<engine::DrawNode> node(engine::DrawNode::create());
+    SceneGame::drawMobLines(node.get());
+    EXPECT_EQ(node->getTriangleCount(), 0u);
+    zr::PointArray* path = zr::PointArray::create();
+    path->points = {{1200, 150}, {800, 300}, {400, 200}, {-100, 250}};
+    lines.pushBack(path);
+    SceneGame::drawMobLines(node.get());
+    const size_t one = node->getTriangleCount();
+    EXPECT_GE(one, 100u) << "a spline of 100 pieces";
+    lines.pushBack(path);
+    SceneGame::drawMobLines(node.get());
+    EXPECT_EQ(node->getTriangleCount(), 2 * one) << "drawn afresh each time, one spline per path";
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <map>
 
+#include "game/actors/patterns/FixSkill.h"
+#include "game/actors/patterns/FixSkillHeroShots.h"
 #include "game/actors/skills/Skill.h"
+#include "game/data/records/CmUtil.h"
 #include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
@@ -265,6 +268,55 @@ TEST_F(BattleTouch, AttackEntriesOverrideTheSkillRecord) {
     EXPECT_EQ(strike->getPosition(), Vec2(62, 80)) << "a combo past the list's end takes its last step";
     harness->step(20);
     EXPECT_EQ(mng->heroSkillList.size(), 1u) << "the strike ends after its start and duration";
+}
+
+TEST_F(BattleTouch, TheSuperFormStrikesFromItsOwnRecordsAndAPatternEntryShootsThroughThePattern) {
+    packSkill(1007, 4);  // the super form's first combo step: atk 10, element 4
+    // Weapon 3 lends the super form its combo motions: its first strike stands 90 in front.
+    packRecord("weapon_no3", R"(<root no="3"><item><status atk="0"/><rate hp="1" atk="1" def="1" en="1"/></item>
+        <weapon element="0"><shot reload="0.5" rapid="3" interval="0.1" charge1="300" charge2="600"/><fight>
+        <attack fixSkill="0" skill="2" start="0" wait="0" addSelf="true" element="0">
+        <motions duration="0.2" offsetX="90" offsetY="70" vectorX="2" vectorY="0" angle="0"/></attack></fight></weapon></root>)");
+    MngGame* mng = start();
+    mng->runFight(0);
+    ASSERT_EQ(mng->heroSkillList.size(), 1u);
+    const uint32_t normalAtk = mng->heroSkillList.at(0)->getData()->status.atk;
+    mng->heroSkillList.clear();
+    hero->setTag(MngGame::kTagSuperHero);
+    mng->heroForm = 2;
+    mng->runFight(0);
+    ASSERT_EQ(mng->heroSkillList.size(), 1u);
+    zr::Skill* strike = mng->heroSkillList.at(0);
+    EXPECT_EQ(strike->getData()->no, 1007u);
+    EXPECT_EQ(strike->getData()->element, 4u) << "the base record's own";
+    EXPECT_EQ(strike->getData()->status.atk, normalAtk + 10) << "the base's atk added to the equipped weapon's strike";
+    EXPECT_EQ(strike->getParent(), hero);
+    EXPECT_EQ(strike->getPosition(), Vec2(90, 70)) << "weapon 3's motions";
+    EXPECT_EQ(strike->getVector(), Vec2(2, 0));
+
+    // A shot entry naming a pattern fires the pattern instead of a skill, with its recoil.
+    MngGame::destroyIns();
+    packRecord("weapon_no2", R"(<root no="2"><item><status atk="0"/><rate hp="1" atk="1" def="1" en="1"/></item>
+        <weapon element="0"><status rapid="100" charge="100"/><shot reload="0.5" rapid="3" interval="0.1" charge1="300"
+        charge2="600"><attack fixSkill="4" skill="1" start="-1" wait="0.5" addSelf="false" element="0"><motions/></attack>
+        <attack fixSkill="4" skill="1" start="-1" wait="0.5" addSelf="false" element="0"><motions/></attack></shot>
+        <fight/></weapon></root>)");
+    zr::CmUtil::getIns()->clearData();
+    mng = start();
+    mng->runShot(Vec2(1000, 300), 1);
+    EXPECT_TRUE(mng->heroSkillList.empty());
+    ASSERT_EQ(mng->heroFixSkillList.size(), 1u);
+    zr::FixSkill* pattern = mng->heroFixSkillList.at(0);
+    EXPECT_EQ(pattern->getParent(), mng->getGame().layers[3]);
+    EXPECT_EQ(pattern->getPosition(), Vec2(0, 0));
+    EXPECT_TRUE(pattern->getStart());
+    EXPECT_NE(dynamic_cast<zr::FixSkillHero_4*>(pattern), nullptr);
+    float lowest = hero->getPositionX();
+    for (int i = 0; i < 20; ++i) {
+        harness->step(1);
+        lowest = std::min(lowest, hero->getPositionX());
+    }
+    EXPECT_NEAR(300.0f - lowest, 10.0f, 1.0f) << "level 1 recoils";
 }
 
 TEST_F(BattleTouch, EquipmentChangesWaitHalfASecond) {

@@ -12,6 +12,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/skeleton/SkeletonNode.h"
 #include "game/actors/base/Char.h"
+#include "game/actors/heroes/MyHero.h"
+#include "game/data/save/Playdata.h"
 #include "game/common/Util.h"
 #include "game/common/media/Sound.h"
 #include "game/events/EventBattle.h"
@@ -154,6 +156,26 @@ TEST_F(EventTest, ADimRunsItsWorkThenTheListenerEvenAfterASkip) {
     frames(60);
     EXPECT_EQ(journal, (std::vector<std::string>{"work", "listener", "work", "listener"}));
     EXPECT_EQ(ends, std::vector<bool>{true});
+}
+
+TEST_F(EventTest, TheStagedHeroIsThePlayersOwnWithTheSavedEquipmentStandingIdle) {
+    packItem("weapon", 2, 30, 1.0f, 0);  // the saved weapon gives 30 hp more than the plain one
+    auto& save = zr::Playdata::getIns()->getPdata().hero;
+    save.level = 1;
+    save.weapon = 2;
+    save.armor = 1;
+    save.partsWeapon = save.partsArmor = {};
+    LayerEvent* layer = start(0, false);
+    frames(1);
+    for (zr::Char* hero : {layer->standHero(1), layer->adventHero()}) {
+        ASSERT_NE(hero, nullptr);
+        auto* own = dynamic_cast<zr::MyHero*>(hero);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->getData().weapon, 2u);
+        EXPECT_EQ(own->getStatusMax().hp, 130u);
+        EXPECT_EQ(own->getAnimationName(), "idle");
+        hero->removeFromParent();
+    }
 }
 
 TEST_F(EventTest, FinishWithFadeBackCallsBackWhileBlackThenRemovesTheLayer) {

@@ -3,6 +3,8 @@
 
 #include "tests/game/scenes/StageTestSupport.h"
 
+#include "engine/audio/AudioEngine.h"
+
 #include "engine/base/WeakRef.h"
 #include "engine/draw/Sprite3D.h"
 #include "engine/particles/ParticleSystem.h"
@@ -14,6 +16,7 @@
 #include "game/battle/manager/MngGame.h"
 #include "game/battle/scene/SceneGame.h"
 #include "game/common/Pool.h"
+#include "game/common/media/Sound.h"
 #include "game/common/ui/LayerMsgWindow.h"
 #include "game/scenes/menu/LayerMenu.h"
 #include "game/scenes/stage/LayerQuestDetail.h"
@@ -208,6 +211,38 @@ TEST_F(StageMap, TheLightPointComesOnceTheStoryWasSeen) {
     EXPECT_NE(again, map);
     harness->tap(Vec2(600, 500));
     EXPECT_NE(harness->findByTag(again, zr::SceneStage::kTagLightPoint), nullptr);
+}
+
+TEST_F(StageMap, TheMapPlaysItsMusicOnlyOnceTheStoryWasSeenAndNeverRestartsIt) {
+    const zr::ESoundBgm map = static_cast<zr::ESoundBgm>(1), other = static_cast<zr::ESoundBgm>(3);
+    const struct {
+        bool storySeen;
+        zr::ESoundBgm before;  // what was playing when the map opened
+        zr::ESoundBgm after;
+        size_t newPlays;       // music starts the map made
+        float volume;
+    } cases[] = {
+        {false, other, zr::ESoundBgmNone, 0, 0.4f},  // before the opening story the map is silent
+        {false, zr::ESoundBgmNone, zr::ESoundBgmNone, 0, 0.4f},
+        {true, zr::ESoundBgmNone, map, 1, 0.4f},
+        {true, other, map, 1, 0.4f},
+        {true, map, map, 0, 1.0f},  // already playing: it goes on as it was
+    };
+    engine::FileUtils::getInstance()->addSearchPath(std::string(TOLVARN_ASSETS_DIR) + "/../cloud/Package/Sound/BGM");
+    playdata->getPdata().volBgm = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.storySeen << " " << static_cast<int>(c.before));
+        playdata->setEventFlag(static_cast<zr::EEventFlag>(1), c.storySeen);
+        zr::Sound* sound = zr::Sound::getIns();
+        sound->stopBGM(false);
+        sound->setVolumeBGM(1.0f);
+        if (c.before != zr::ESoundBgmNone) sound->play(c.before, true);
+        engine::AudioEngine::getInstance()->clearJournal();
+        ASSERT_NE(showMap(), nullptr);
+        EXPECT_EQ(sound->getPlaying(), c.after);
+        EXPECT_EQ(engine::AudioEngine::getInstance()->getPlayedMusic().size(), c.newPlays);
+        EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getMusicVolume(), c.volume);
+    }
 }
 
 }  // namespace

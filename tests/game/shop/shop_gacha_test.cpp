@@ -81,6 +81,9 @@ TEST_F(SceneGachaTest, CandidatesRepeatListedPartsAndStopAtTwelve) {
     save.parts = {{11, 12}, {12, 11}};
     EXPECT_EQ(zr::gachaCandidates({11, 12, 11, 13}, 1), (std::vector<uint32_t>{12}));
     EXPECT_EQ(zr::gachaCandidates({11, 12, 11, 13}, 3), (std::vector<uint32_t>{}));
+    save.parts = {{12, 10}};
+    EXPECT_EQ(zr::gachaCandidates({11, 12, 11, 13}, 1, {12}), (std::vector<uint32_t>{11, 12, 11}));
+    EXPECT_EQ(zr::gachaCandidates({11, 12, 11, 13}, 1, {12, 12}), (std::vector<uint32_t>{11, 11}));
 }
 
 TEST_F(SceneGachaTest, SingleDrawChargesAndSavesAtTheTapAndShowsItsResultAtFourSeconds) {
@@ -106,36 +109,47 @@ TEST_F(SceneGachaTest, SingleDrawChargesAndSavesAtTheTapAndShowsItsResultAtFourS
     EXPECT_NE(gacha->getChildByTag(SceneGacha::kTagBar), nullptr);
 }
 
-TEST_F(SceneGachaTest, TwelveDrawAddsEachCopyUpToTwelveAndEndsAtFiveSixSeconds) {
+TEST_F(SceneGachaTest, TwelveDrawShowsWhatItGrantsNeverPastTwelveAndRevealsEachPart) {
+    const std::vector<uint32_t> twelveOf11(12, 11u);
+    std::vector<uint32_t> oneOf11ThenOf12{11};
+    oneOf11ThenOf12.insert(oneOf11ThenOf12.end(), 11, 12u);
     const struct {
-        uint32_t owned;
         std::vector<uint32_t> list;
-        uint32_t after;
+        uint32_t owned11, owned12;
+        std::vector<uint32_t> drawn;
+        uint32_t after11, after12;
     } cases[] = {
-        {0, {11}, 12},        // one part owned 0 times gives twelve copies
-        {10, {11, 11}, 12},   // ten owned and drawn twelve times: the copies beyond twelve are lost
+        {{11}, 0, 0, twelveOf11, 12, 0},            // one part owned 0 times gives twelve copies
+        {{11, 11}, 10, 0, {11, 11}, 12, 0},         // ten owned: two copies, then nothing is left to draw
+        {{11, 12}, 11, 0, oneOf11ThenOf12, 12, 11}, // the copy drawn first counts: the rest go to part 12
     };
     for (const auto& c : cases) {
         setDrawList(c.list);
-        playdata->getPdata().parts = {{11, c.owned}};
+        playdata->getPdata().parts = {{11, c.owned11}, {12, c.owned12}};
         ASSERT_NE(show(EGachaKind::Twelve, 50.0f), nullptr);
         gacha->onTap();
-        EXPECT_EQ(gacha->drawnList, std::vector<uint32_t>(12, 11u));
-        EXPECT_EQ(playdata->getParts(11), c.after);
+        EXPECT_EQ(gacha->drawnList, c.drawn);
+        EXPECT_EQ(playdata->getParts(11), c.after11);
+        EXPECT_EQ(playdata->getParts(12), c.after12);
         EXPECT_EQ(playdata->getPdata().gold, 12000);  // no gold taken
         EXPECT_FALSE(playdata->isDirty());
-        seconds(5.5f);
+        // Each part is revealed 0.3 s after the one before, from 2.0 s; the result comes 0.3 s after the last.
+        const float end = 2.0f + 0.3f * static_cast<float>(c.drawn.size());
+        seconds(end - 0.1f);
         EXPECT_NE(gacha->seq, 2);
         seconds(0.2f);
         EXPECT_EQ(gacha->seq, 2);
         // attack 4 at the start, a reveal (rarity 1: attack 5) for each part, attack 8 at the end
         std::vector<uint32_t> motions{4};
-        motions.insert(motions.end(), 12, 5u);
+        motions.insert(motions.end(), c.drawn.size(), 5u);
         motions.push_back(8);
         EXPECT_EQ(gacha->motions, motions);
         frames(2);
         auto* window = dynamic_cast<zr::LayerGetItemSelect*>(gacha->getChildByTag(SceneGacha::kTagGetItem));
         ASSERT_NE(window, nullptr);
+        const int shown = static_cast<int>(c.drawn.size());
+        EXPECT_NE(window->getButton(shown - 1), nullptr);  // one icon for each copy granted, no more
+        EXPECT_EQ(window->getButton(shown), nullptr);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "tests/game/shop/ShopTestSupport.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/scene/sprites/Sprite.h"
 #include "engine/ui/controls/Button.h"
 #include "game/actors/heroes/MyHero.h"
 #include "game/actors/items/Armor.h"
@@ -268,6 +270,20 @@ TEST_F(ShopWindowTest, HeroWindowCollectsElementsAndShowsFactorsTimesHundred) {
     EXPECT_FLOAT_EQ(none->getPositionY(), 30);
     int done = 0;
     scene->addChild(window);
+
+    // An icon missing from the packages leaves its slot empty: the elements after it keep their places.
+    hero.partsWeapon = {1, 2, 3, 0};  // fire, thunder, wind
+    engine::SpriteFrame* fire = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_cm_element_1.png");
+    ASSERT_NE(fire, nullptr);
+    const float iconWidth = fire->getOriginalSize().width;
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("ui_cm_element_1.png");
+    auto* gap = zr::LayerStatus::createLayer(myHero, false, false, false, Vec2(640, 470), 13001);
+    ASSERT_NE(gap, nullptr);
+    std::vector<float> attackIcons;
+    for (engine::Node* child : gap->getChildByTag(zr::LayerStatus::kTagWindow)->getChildren())
+        if (dynamic_cast<engine::Sprite*>(child) && child->getPositionY() == 100) attackIcons.push_back(child->getPositionX());
+    EXPECT_EQ(attackIcons, (std::vector<float>{120 + iconWidth, 120 + 2 * iconWidth}));
+
     window->removeLayer([&] { ++done; }, true);
     window->removeLayer([&] { ++done; }, true);
     frames(40);

@@ -11,12 +11,14 @@
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
+#include "game/app/LaunchConfig.h"
 #include "game/battle/pause/ScenePause.h"
 #include "game/battle/scene/SceneGame.h"
 #include "game/common/Util.h"
 #include "game/common/ui/LayerListSelect.h"
 #include "game/common/ui/LayerMsgWindow.h"
 #include "game/common/ui/LayerSummary.h"
+#include "game/debug/Debug.h"
 #include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
@@ -319,6 +321,26 @@ TEST_F(BattlePause, BackFromTheBackgroundEffectsGoOnAndTheMusicStaysPaused) {
     harness->tap(back->getParent()->convertToWorldSpace(back->getPosition()));
     harness->step(2);
     EXPECT_EQ(audio->musicState(), engine::SoundState::Playing);
+}
+
+TEST_F(BattlePause, WithTheSettingTheDeveloperMenuOpensOverThePauseAndActsOnTheBattle) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        zr::LaunchConfig::get().developerMenu = on;
+        ScenePause* shown = pause(1);
+        ASSERT_NE(shown, nullptr);
+        harness->tap(engine::Vec2(20, 620));
+        auto* menu = dynamic_cast<zr::Debug*>(shown->layerZ4->getChildByTag(zr::Debug::kTagLayer));
+        EXPECT_EQ(menu != nullptr, on);
+        if (menu) {
+            mng->getHero()->setInvincible(false);
+            menu->runCommand(19);  // invincibility, on the hero of the battle under the pause
+            EXPECT_TRUE(mng->getHero()->getInvincible());
+        }
+        Director::getInstance()->popScene();
+        harness->step(2);
+    }
+    zr::LaunchConfig::get().developerMenu = false;
 }
 
 TEST_F(BattlePause, ThePausedSpanIsNoPlayTime) {

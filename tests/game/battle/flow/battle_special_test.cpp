@@ -240,14 +240,17 @@ TEST_F(BattleSpecial, EveryAttackStrikesItsAreasCostsTheStaminaOnceAndClearsItsH
         MngGame* mng = start();
         zr::LayerGauge* stamina = mng->gauge(MngGame::kTagStamina);
         const uint32_t before = stamina->getGauge();
+        mng->minZOrder = -7;  // the lowest background picture: effects on the field lie just above it
         (mng->*c.attack)();
-        std::set<int> seen;
+        std::set<int> seen, zOrders;
         for (int frame = 0; frame < 600; ++frame) {
             harness->step(1);
             mng->updateSp();
             for (int a : areas(mng)) seen.insert(a);
+            for (zr::Skill* skill : mng->spSkillList) zOrders.insert(skill->getLocalZOrder());
         }
         EXPECT_EQ(seen, c.areas);
+        EXPECT_EQ(zOrders, std::set<int>{-6}) << "behind the mobs, in front of the background";
         EXPECT_EQ(stamina->getGauge(), before - static_cast<uint32_t>(c.stamina));
         EXPECT_TRUE(mng->spSkillList.empty()) << "every hit skill leaves the list";
     }
