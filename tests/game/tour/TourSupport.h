@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +25,7 @@
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "host/OutsideWork.h"
+#include "tests/game/MissingContentLog.h"
 #include "tests/game/battle/flow/BattleReplaySupport.h"
 #include "tests/game/data/LoadingTestSupport.h"
 #include "tests/game/scenes/StageTestSupport.h"
@@ -37,21 +36,6 @@ namespace fs = std::filesystem;
 using engine::Vec2;
 using stagetest::runningLayer;
 
-/// Words of the log lines that tell of content the game asked for and did not have.
-inline constexpr const char* kMissingWords[] = {
-    "not found",      "no sprite frame", "cannot find",       "can't find",    "no body",        "missing",
-    "does not exist", "no such",         "could not be made", "could not load", "cannot load",   "no record",
-    "defaults",       "not loaded",      "cannot open",       "could not open", "couldn't open", "could not be read",
-    "no frame",       "download of",     "no animation named", "no skeleton",   "no particle"};
-
-inline bool meansMissing(const std::string& line) {
-    std::string lower = line;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* word : kMissingWords)
-        if (lower.find(word) != std::string::npos) return true;
-    return false;
-}
-
 class TourFixture : public loadingtest::LoadingFixture {
 protected:
     void SetUp() override {
@@ -60,16 +44,9 @@ protected:
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         replaytest::startBattleRun(settings, data);
         host::cloud::App::destroyInstance();
-        const fs::path built = fs::weakly_canonical(fs::path(TOLVARN_ASSETS_DIR) / "../cloud");
-        host::cloud::AppOptions options;
-        options.databaseUrl = "file://" + (built / "database.json").string();
-        options.storageUrl = "file://" + built.string();
-        useCloud(options);
+        useCloud(replaytest::builtCloud());
         engine::setLogLevel(engine::LogLevel::Info);
-        engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
-            std::lock_guard lock(linesMutex);
-            lines.push_back(Line{stretch, std::string(tag) + ": " + std::string(message)});
-        });
+        logLines.install();
         // Last run's pictures go, so that each picture left shows this run.
         for (const fs::directory_entry& entry : fs::directory_iterator(TOLVARN_TEST_OUTPUT_DIR))
             if (entry.path().filename().string().rfind("tour_", 0) == 0) fs::remove(entry.path());
@@ -80,7 +57,7 @@ protected:
         harness->step(2);
     }
     void TearDown() override {
-        engine::setLogSink(nullptr);
+        missingtest::LogLines::uninstall();
         zr::LaunchConfig::get().developerMenu = false;
         replaytest::endBattle(*harness);
         LoadingFixture::TearDown();
@@ -143,38 +120,9 @@ protected:
     }
 
     /// What the tour does next, named in the lines it logs.
-    void enter(const std::string& name) {
-        std::lock_guard lock(linesMutex);
-        stretch = name;
-    }
+    void enter(const std::string& name) { logLines.enter(name); }
 
-    /// One logged line and the stretch it came in.
-    struct Line {
-        std::string stretch;
-        std::string text;
-    };
-    /// The lines logged so far that tell of missing content and that no rule of the game calls for, each
-    /// once with the stretch that first logged it and how often it came.
-    std::string missing(size_t& count, const std::function<bool(const Line&)>& allowed) {
-        std::lock_guard lock(linesMutex);
-        std::vector<std::pair<Line, int>> found;
-        for (const Line& line : lines) {
-            if (!meansMissing(line.text) || allowed(line)) continue;
-            auto same =
-                std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first.text == line.text; });
-            if (same == found.end()) found.push_back({line, 1});
-            else ++same->second;
-        }
-        count = found.size();
-        std::string out;
-        for (const auto& [line, times] : found)
-            out += "\n  [" + line.stretch + "] " + line.text + (times > 1 ? " (x" + std::to_string(times) + ")" : "");
-        return out;
-    }
-
-    std::mutex linesMutex;
-    std::string stretch = "title";
-    std::vector<Line> lines;
+    missingtest::LogLines logLines{"title"};
 };
 
 }  // namespace tourtest

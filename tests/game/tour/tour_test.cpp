@@ -169,8 +169,9 @@ protected:
         }
     }
 
-    /// The battle in play won: a few shots by touch, then the counted kills set, every boss that comes
-    /// beaten with its scenes read through, the clear caption and its touch, up to the result screen.
+    /// The battle in play won: a few shots by touch, then the counted kills set (a time quest's clock moved
+    /// on), every boss that comes beaten with its scenes read through, the clear caption and its touch, up to
+    /// the result screen.
     void winBattle(const std::string& name) {
         MngGame* mng = MngGame::getIns();
         ASSERT_NE(mng, nullptr);
@@ -179,6 +180,10 @@ protected:
             seconds(0.3f);
         }
         shoot(name + "_battle");
+        // A time quest's clock runs on to its last two seconds at once.
+        const zr::SDataQuest* quest = zr::CmUtil::getIns()->getDataQuest(mng->getGame().questNo);
+        if (quest && quest->mode == zr::EQuestMode::Time && mng->getPlayTime() + 2000 < quest->time * 1000ull)
+            mng->startTime -= quest->time * 1000ull - 2000 - mng->getPlayTime();
         for (int round = 0; round < 2000; ++round) {
             const EMngGameState state = mng->getMngGameState();
             if (state == EMngGameState::Clear || runningLayer<zr::SceneGame>() == nullptr) break;
@@ -620,7 +625,7 @@ TEST_F(Tour, EveryScreenFromAnEmptyDataFolder) {
     EXPECT_NE(playdata->getPdata().hero.partsWeapon.at(0), 0u);
 
     size_t count = 0;
-    const std::string list = missing(count, [](const Line& line) {
+    const std::string list = logLines.missing(count, [](const missingtest::LogLines::Line& line) {
         // The battle's downloads ask for the pickup skill of each option a quest drops, 0 for an option
         // without one; the cloud has no such file.
         return line.text.find("Skill/skill_no0.atc") != std::string::npos;

@@ -62,6 +62,15 @@ inline void startBattleRun(const host::Settings& settings, const std::filesystem
     files->setWritablePath(data.string());
 }
 
+/// The cloud the content build made, reached as the desktop host reaches it.
+inline host::cloud::AppOptions builtCloud() {
+    const fs::path built = fs::weakly_canonical(fs::path(TOLVARN_ASSETS_DIR) / "../cloud");
+    host::cloud::AppOptions options;
+    options.databaseUrl = "file://" + (built / "database.json").string();
+    options.storageUrl = "file://" + built.string();
+    return options;
+}
+
 /// A tap on the middle of a button, wherever its parents put it; a frame is drawn first, since the list
 /// boxes lay their rows out as they draw.
 inline void tapButton(engine::Harness& harness, engine::Node* button) {
