@@ -3,24 +3,22 @@
 // and the opening story, the quest window and quest 1 won, the result screen, quest 2's boss, the side-quest
 // chooser and quest 102 won with its end scene, the etc and log screens, the shop (a weapon bought), the parts
 // draw, the equipment screen (the weapon and a part fitted), a lost battle's destruction screen and the
-// planet's revival, every later quest started, and the developer menu. Each screen is photographed into the
-// build tree; the save is checked at the end, and any line logged about missing content fails the tour.
-// Only what would take minutes by touch is set: the kill counts and the bosses' HP.
+// planet's revival, every later quest started and won, the help's topics and tutorial pages, and the developer
+// menu. Each screen is photographed into the build tree; the save is checked at the end, and any line logged
+// about missing content fails the tour. Only what would take minutes by touch is set: the kill counts, the
+// bosses' HP, a time quest's clock and the gold a long campaign would bring.
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <typeinfo>
 
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/scrolling/ScrollView.h"
 #include "game/actors/enemies/Boss.h"
-#include "game/actors/heroes/Hero.h"
 #include "game/battle/destroy/LayerDestory.h"
 #include "game/battle/layers/LayerElements.h"
 #include "game/battle/manager/MngGame.h"
-#include "game/battle/pause/ScenePause.h"
 #include "game/battle/scene/SceneGame.h"
 #include "game/debug/Debug.h"
 #include "game/scenes/menu/LayerMenu.h"
