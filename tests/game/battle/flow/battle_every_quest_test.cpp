@@ -540,9 +540,12 @@ TEST_P(EveryQuest, LosesItsPlanetWithoutMissingContent) {
         if (mng->getMngGameState() == EMngGameState::Play) mng->setStamina(0);
         if (auto* screen = dynamic_cast<zr::LayerDestory*>(mng->layerChild(5, zr::LayerDestory::kTagLayer))) {
             shown = shown || screen->getModel() != nullptr;
+            // Each tap steps frames, which may end the screen and its points: their places are taken first.
+            std::vector<Vec2> spots;
             for (const auto& point : screen->getBreakPoints())
                 if (!point.hit && point.node.get() && point.node->isVisible())
-                    harness->tap(point.node->getPosition() + Vec2(-20, -30));
+                    spots.push_back(point.node->getPosition() + Vec2(-20, -30));
+            for (const Vec2& spot : spots) harness->tap(spot);
         }
         harness->step(6);
     }
