@@ -1,5 +1,7 @@
 #include "engine/audio/SoundProbe.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace engine {
@@ -63,7 +65,67 @@ std::optional<SoundProbe> probeOggVorbis(const std::vector<uint8_t>& b) {
     return std::nullopt;
 }
 
+bool isWholeOgg(const std::vector<uint8_t>& b) {
+    constexpr size_t kPageHeader = 27;
+    size_t at = 0;
+    bool ended = false;
+    while (at < b.size()) {
+        if (ended || b.size() - at < kPageHeader || !hasTag(b, at, "OggS") || b[at + 4] != 0) return false;
+        const size_t segments = b[at + 26];
+        if (b.size() - at - kPageHeader < segments) return false;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += b[at + kPageHeader + i];
+        const size_t pageSize = kPageHeader + segments + body;
+        if (b.size() - at < pageSize) return false;
+        std::vector<uint8_t> page(b.begin() + static_cast<std::ptrdiff_t>(at),
+                                  b.begin() + static_cast<std::ptrdiff_t>(at + pageSize));
+        const uint32_t stated = readLe32(page.data() + 22);
+        std::memset(page.data() + 22, 0, 4);
+        if (oggChecksum(page.data(), page.size()) != stated) return false;
+        ended = (b[at + 5] & 0x04) != 0;
+        at += pageSize;
+    }
+    return ended;
+}
+
+bool isWholeWav(const std::vector<uint8_t>& b) {
+    if (b.size() < 12) return false;
+    const uint64_t stated = uint64_t(readLe32(b.data() + 4)) + 8;
+    if (stated != b.size() && stated + 1 != b.size()) return false;  // a pad byte may follow an odd length
+    size_t at = 12;
+    bool data = false;
+    while (b.size() - at >= 8) {
+        const uint32_t size = readLe32(b.data() + at + 4);
+        if (size > b.size() - at - 8) return false;
+        data = data || hasTag(b, at, "data");
+        at += 8 + size + (size & 1);
+        if (at > b.size()) return (size & 1) != 0 && at == b.size() + 1 && data;
+    }
+    return data && at == b.size();
+}
+
 }  // namespace
+
+uint32_t oggChecksum(const uint8_t* data, size_t size) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i << 24;
+            for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xff];
+    return crc;
+}
+
+bool isWholeSound(const std::vector<uint8_t>& bytes) {
+    if (probeWav(bytes)) return isWholeWav(bytes);
+    if (probeOggVorbis(bytes)) return isWholeOgg(bytes);
+    return false;
+}
 
 std::optional<SoundProbe> probeSound(const std::vector<uint8_t>& bytes) {
     if (auto wav = probeWav(bytes)) return wav;

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/files/XmlPlistShape.h"
 
 namespace engine {
 namespace {
@@ -155,59 +155,6 @@ bool binaryShapeIsSafe(const uint8_t* data, size_t size) {
     return true;
 }
 
-// Checks an XML property list's element nesting before libplist reads it: its reader recurses per element
-// and overflows the stack on a file of a few hundred thousand nested arrays. Comments, CDATA, processing
-// instructions and declarations are stepped over as a reader sees them, and quoted attribute values are
-// skipped, so no text inside them can hide a level. One more level than kMaxDepth for the <plist> element,
-// one for a dictionary's keys.
-bool xmlNestingIsSafe(const char* data, size_t size) {
-    const std::string_view text(data, size);
-    auto skipPast = [&](size_t from, std::string_view end) {
-        size_t at = text.find(end, from);
-        return at == std::string_view::npos ? size : at + end.size();
-    };
-    constexpr int kMaxXmlDepth = kMaxDepth + 2;
-    int depth = 0;
-    size_t i = 0;
-    while (i < size) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        const std::string_view rest = text.substr(i);
-        if (rest.starts_with("<!--")) {
-            i = skipPast(i + 4, "-->");
-        } else if (rest.starts_with("<![CDATA[")) {
-            i = skipPast(i + 9, "]]>");
-        } else if (rest.starts_with("<?")) {
-            i = skipPast(i + 2, "?>");
-        } else if (rest.starts_with("<!")) {
-            i = skipPast(i + 2, ">");  // a declaration; an internal subset's own declarations come one by one
-        } else if (rest.starts_with("</")) {
-            depth = std::max(0, depth - 1);
-            i = skipPast(i + 2, ">");
-        } else {
-            // An opening tag: find its end outside quoted values; "/>" closes it at once.
-            char quote = 0;
-            size_t j = i + 1;
-            for (; j < size; ++j) {
-                const char c = text[j];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (j >= size) return true;  // an unfinished tag: libplist refuses it without going deeper
-            if (text[j - 1] != '/' && ++depth > kMaxXmlDepth) return false;
-            i = j + 1;
-        }
-    }
-    return true;
-}
-
 bool fromNode(plist_t node, int depth, Value& out) {
     if (depth > kMaxDepth) return false;
     switch (plist_get_node_type(node)) {
@@ -333,8 +280,11 @@ std::optional<Value> parseBytes(const char* data, size_t size) {
         }
         plist_from_bin(data, length, &root);
     } else {
-        if (!xmlNestingIsSafe(data, size)) {
-            logError(kTag, "property list nests too deeply");
+        // One more level than kMaxDepth for the <plist> element.
+        const XmlPlistShape shape = xmlPlistShape(data, size, kMaxDepth + 1);
+        if (shape != XmlPlistShape::Readable) {
+            logError(kTag, shape == XmlPlistShape::TooDeep ? "property list nests too deeply"
+                                                            : "malformed property list");
             return std::nullopt;
         }
         plist_from_xml(data, length, &root);

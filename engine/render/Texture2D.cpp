@@ -100,6 +100,21 @@ Texture2D* Texture2D::createWithImageData(const std::vector<uint8_t>& bytes, con
     return t;
 }
 
+bool Texture2D::imageDataDecodes(const std::vector<uint8_t>& bytes, std::string& error) {
+    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) {
+        error = "no image data";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surface) {
+        error = IMG_GetError();
+        return false;
+    }
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int width, int height, bool premultiplied) {
     if (!rgba || width <= 0 || height <= 0) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,

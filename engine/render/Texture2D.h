@@ -31,6 +31,9 @@ public:
     /// An image from encoded file bytes (a PNG in memory); label names it in log lines. Null when undecodable.
     static Texture2D* createWithImageData(const std::vector<uint8_t>& bytes, const std::string& label,
                                           bool premultiplied = false);
+    /// Whether encoded file bytes decode whole as a picture, without making a texture (a download passes this
+    /// before it is installed); why not in error.
+    static bool imageDataDecodes(const std::vector<uint8_t>& bytes, std::string& error);
     /// width x height RGBA pixels, rows top first; premultiplied pixels are converted to straight alpha.
     static Texture2D* createWithPixels(const uint8_t* rgba, int width, int height, bool premultiplied = false);
     /// A texture that can be drawn into (see RenderTexture), cleared to transparent black.

@@ -40,6 +40,7 @@ void Director::destroyInstance() {
         d->running_->cleanup();
     }
     d->stack_.clear();
+    d->retired_.clear();
     if (d->running_) d->running_->release();
     d->running_ = nullptr;
     if (d->next_) d->next_->release();
@@ -105,6 +106,7 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     sendCleanup_ = true;
+    retire(stack_.back());
     stack_.erase(stack_.size() - 1);
     stack_.pushBack(scene);
     scene->retain();
@@ -123,6 +125,7 @@ void Director::pushScene(Scene* scene) {
 
 void Director::popScene() {
     if (stack_.empty()) return;
+    retire(stack_.back());
     stack_.erase(stack_.size() - 1);
     sendCleanup_ = true;
     if (stack_.empty()) {
@@ -135,7 +138,21 @@ void Director::popScene() {
     next_ = below;
 }
 
+void Director::popToRootScene() {
+    while (stack_.size() > 1) popScene();
+}
+
+void Director::retire(Scene* scene) {
+    // The running scene exits and is cleaned up by the change itself; a covered one exited when it was covered.
+    if (scene != running_) retired_.pushBack(scene);
+}
+
 void Director::applyNextScene() {
+    // Freed here rather than when they left the stack, which may be inside a handler of the scene above them.
+    if (!retired_.empty()) {
+        Vector<Scene> retired = std::move(retired_);
+        for (Scene* scene : retired) scene->cleanup();
+    }
     if (popToEmpty_) {
         popToEmpty_ = false;
         if (running_) {

@@ -55,6 +55,9 @@ public:
     void pushScene(Scene* scene);
     /// Removes the top scene at the next frame; the one below re-enters. Ends the director when none is left.
     void popScene();
+    /// Removes every scene above the root at the next frame; the root re-enters, unless a replace that follows
+    /// in the same frame puts another scene in its place. Covered scenes taken off are cleaned up then.
+    void popToRootScene();
     /// The scene being run (the top of the stack once applied).
     Scene* getRunningScene() const { return running_; }
     /// Number of scenes on the stack.
@@ -114,6 +117,8 @@ private:
     Director();
     ~Director();
     void applyNextScene();
+    /// Keeps a scene taken off the stack while covered, for its cleanup at the next scene change.
+    void retire(Scene* scene);
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -121,6 +126,7 @@ private:
     GLView* view_ = nullptr;
 
     Vector<Scene> stack_;
+    Vector<Scene> retired_;     // covered scenes taken off the stack, cleaned up and freed at the next change
     Scene* running_ = nullptr;  // retained
     Scene* next_ = nullptr;     // retained
     bool sendCleanup_ = true;

@@ -12,6 +12,8 @@
 #include "game/actors/base/Char.h"
 #include "game/app/SceneBoot.h"
 #include "game/battle/manager/MngGame.h"
+#include "game/common/Pool.h"
+#include "game/common/media/Sound.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
 #include "game/debug/DebugHero.h"
@@ -44,6 +46,17 @@ bool switchOn(int flag) { return Playdata::existIns() && Playdata::getIns()->get
 
 // Whether the app's own resources are in use, in which case the menu leaves the search paths alone.
 bool usesLocalResources() { return switchOn(EDebugFlagLocalResources); }
+
+// Restart and the map jump leave the whole screen the menu is on: over the battle's pause the battle goes
+// too, rather than waiting under the new scene for a pop that never comes. The sounds the pause held have
+// no battle to resume in.
+void leaveFor(engine::Scene* next) {
+    if (!next) return;
+    if (MngGame::existIns()) Sound::getIns()->stop(ESoundSeNone);
+    engine::Director* director = engine::Director::getInstance();
+    director->popToRootScene();
+    director->replaceScene(next);
+}
 
 }  // namespace
 
@@ -189,14 +202,21 @@ void Debug::runCommand(int index) {
         if (flag == EDebugFlagFrameStats) engine::Director::getInstance()->setDisplayStats(on);
         return;
     }
-    engine::Director* director = engine::Director::getInstance();
     auto battle = [](auto&& act) {
         // Outside a battle there is no field to act on, and asking for the manager would create one.
         if (MngGame::existIns()) act(MngGame::getIns());
     };
     switch (index) {
     case 0:
-        director->replaceScene(SceneBoot::createScene());
+        if (engine::Scene* boot = SceneBoot::createScene()) {
+            leaveFor(boot);
+            // Nothing after a restart reads the battle's counters, and the title's own menu must find no manager
+            // whose field went with its scene (the stage map would end it, but only once it is reached).
+            if (MngGame::existIns()) {
+                MngGame::destroyIns();
+                Pool::destroyIns();
+            }
+        }
         break;
     case 6:
         if (DebugHero* editor = DebugHero::createLayer()) addChild(editor, 1);
@@ -209,8 +229,7 @@ void Debug::runCommand(int index) {
         break;
     case 7:
         fb_admob::AdMob::getIns()->deleteAdMobBanner(0);
-        if (engine::Scene* stage = SceneStage::createScene())
-            director->replaceScene(engine::TransitionFade::create(1.0f, stage));
+        if (engine::Scene* stage = SceneStage::createScene()) leaveFor(engine::TransitionFade::create(1.0f, stage));
         break;
     case 8: {
         zr_pif::Pif* pif = zr_pif::Pif::getIns();

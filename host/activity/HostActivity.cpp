@@ -4,11 +4,14 @@
 #include "host/activity/DataFolder.h"
 #include "host/activity/WebBrowser.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -40,16 +43,29 @@ std::string withSlash(const std::filesystem::path& folder) {
     return text;
 }
 
+// Read with plain system calls: a stream's buffer throws on a read error (EIO from a failing disk), which
+// would end the game at every start instead of leaving the save "there but unreadable".
 std::optional<JniBytes> readWholeFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    JniBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        engine::logError(kTag, "cannot read " + path.string());
-        return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    JniBytes bytes;
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n > 0) {
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int error = errno;
+            ::close(fd);
+            engine::logError(kTag, "cannot read " + path.string() + ": " + std::strerror(error));
+            return std::nullopt;
+        }
     }
+    ::close(fd);
     return bytes;
 }
 

@@ -155,17 +155,28 @@ std::string repeated(std::string_view unit, size_t n) {
     return out;
 }
 
-// libplist's XML reader recursed once per element and crashed at every start on a save of 200,000 nested
-// arrays; the nesting is now refused before it reads. The kept file is that save, compressed.
-TEST_F(PlistTest, DeeplyNestedXmlIsRefusedBeforeLibplistReadsIt) {
-    gzFile in = gzopen((std::string(TOLVARN_SOURCE_DIR) + "/tests/data/plist_deep_nesting.xml.gz").c_str(), "rb");
-    ASSERT_NE(in, nullptr);
-    std::string deepSave;
+// The kept files are compressed: a save of 200,000 nested arrays, and a save and a downloaded sheet whose
+// arrays hid behind "<?>", which the nesting check once read as an unfinished instruction and libplist as a
+// whole one.
+std::string gunzippedFixture(const std::string& name) {
+    gzFile in = gzopen((std::string(TOLVARN_SOURCE_DIR) + "/tests/data/" + name).c_str(), "rb");
+    if (!in) return {};
+    std::string text;
     char buffer[65536];
-    for (int n; (n = gzread(in, buffer, sizeof(buffer))) > 0;) deepSave.append(buffer, static_cast<size_t>(n));
+    for (int n; (n = gzread(in, buffer, sizeof(buffer))) > 0;) text.append(buffer, static_cast<size_t>(n));
     gzclose(in);
-    ASSERT_GT(deepSave.size(), 3000000u);
-    EXPECT_FALSE(Plist::parse(deepSave));
+    return text;
+}
+
+// libplist's XML reader builds and frees its tree one recursion per level and crashed at every start on
+// these; the nesting is now refused before it reads, whatever the file hides its levels behind.
+TEST_F(PlistTest, DeeplyNestedXmlIsRefusedBeforeLibplistReadsIt) {
+    for (const char* fixture : {"plist_deep_nesting.xml.gz", "plist_hidden_instruction_save.xml.gz",
+                                "plist_hidden_instruction_sheet.plist.gz"}) {
+        const std::string deep = gunzippedFixture(fixture);
+        ASSERT_GT(deep.size(), 1000000u) << fixture;
+        EXPECT_FALSE(Plist::parse(deep)) << fixture;
+    }
 
     constexpr size_t kDeep = 200000;
     const std::string head = "<plist version=\"1.0\">";
@@ -179,9 +190,25 @@ TEST_F(PlistTest, DeeplyNestedXmlIsRefusedBeforeLibplistReadsIt) {
         {"closing tags hidden in comments", head + repeated("<array><!-- </array> -->", kDeep), false},
         {"closing tags hidden in quoted attributes", head + repeated("<array a=\"</array>\">", kDeep), false},
         {"closing tags hidden in CDATA", head + repeated("<array><![CDATA[</array>]]>", kDeep), false},
+        {"arrays after an instruction that ends where it starts", head + "<?>" + repeated("<array>", kDeep), false},
+        {"a tag whose single quotes libplist does not honour", head + "<array a='>" + repeated("<array>", kDeep) + "'>",
+         false},
+        {"a comment opened inside a double-quoted DOCTYPE",
+         "<!DOCTYPE plist \"> <!-- \">" + head + repeated("<array>", kDeep) + "-->", false},
+        {"an instruction's end inside double quotes", "<?xml a=\"?>\"?>" + head + repeated("<array>", kDeep), false},
+        {"a DOCTYPE's subset ends at the first ]> outside quotes",
+         "<!DOCTYPE plist [ \"]>\" ]>" + head + repeated("<array>", kDeep), false},
+        {"CDATA is text only inside a value", head + "<![CDATA[" + repeated("<array>", 10) + "]]></plist>", false},
         {"arrays inside a comment are only text",
          head + "<!--" + repeated("<array>", kDeep) + "--><array/></plist>", true},
         {"a deep but allowed list", head + repeated("<array>", 500) + repeated("</array>", 500) + "</plist>", true},
+        {"a sheet's prolog, comments and CDATA in values",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n" + head +
+             "<dict><!-- <array> --><key>a</key><string>x<![CDATA[<array>]]><!-- <dict> --></string>"
+             "<key>b</key><array/></dict></plist>",
+         true},
+        {"text after the root is never read", head + "<array></array><array>" + repeated("<array>", kDeep), true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Plist::parse(c.xml).has_value(), c.readable) << c.what;

@@ -85,6 +85,37 @@ TEST_F(SceneTest, SceneChangesApplyAtTheNextFrameAndPushPopExitAndReenter) {
     EXPECT_EQ(d->getSceneCount(), 1u);
 }
 
+TEST_F(SceneTest, PopToRootCleansUpTheCoveredScenesAndAReplaceAfterItTakesTheRootsPlace) {
+    Director* d = Director::getInstance();
+    d->runWithScene(LoggingScene::create("a"));
+    frames(1);
+    WeakRef<Scene> b(LoggingScene::create("b"));
+    d->pushScene(b.get());
+    frames(1);
+    d->pushScene(LoggingScene::create("c"));
+    frames(1);
+    g_log.clear();
+    d->popToRootScene();
+    EXPECT_EQ(d->getSceneCount(), 1u);
+    EXPECT_FALSE(b.expired()) << "kept until the change is applied";
+    frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b.cleanup", "c.exitStart", "c.exit", "c.cleanup", "a.enter", "a.entered"}));
+    EXPECT_TRUE(b.expired());
+
+    // Over a pushed scene, the root goes with the scene above it and never re-enters.
+    WeakRef<Scene> a(d->getRunningScene());
+    d->pushScene(LoggingScene::create("e"));
+    frames(1);
+    g_log.clear();
+    d->popToRootScene();
+    d->replaceScene(LoggingScene::create("f"));
+    frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.cleanup", "e.exitStart", "e.exit", "e.cleanup", "f.enter", "f.entered"}));
+    EXPECT_EQ(d->getSceneCount(), 1u);
+    EXPECT_EQ(d->getRunningScene()->getName(), "f");
+    EXPECT_TRUE(a.expired());
+}
+
 TEST_F(SceneTest, ChildrenSortStablyByLocalZAndTagLookupTakesTheFirst) {
     Node* parent = Node::create();
     Node* a = Node::create();

@@ -2,44 +2,18 @@
 // host, then written back. A small stand-in game supplies the records the defaults need.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
-#include "game/app/LaunchConfig.h"
 #include "game/data/save/Playdata.h"
 #include "game/data/save/PlaydataRecords.h"
-#include "host/Settings.h"
-#include "host/activity/HostActivity.h"
+#include "tests/fuzz/FuzzHost.h"
 
 namespace {
 
-// Removes the scratch data folder when the run ends.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-ScratchFolder g_scratch;
-
 std::filesystem::path setUpOnce() {
-    engine::setLogLevel(engine::LogLevel::Error);
-    char pattern[] = "/tmp/tolvarn-fuzz-savefile-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) std::abort();
-    g_scratch.path = made;
-    host::Settings settings = host::defaultSettings();
-    settings.dataDir = made;
-    settings.headless = true;
-    settings.hostClassPath = "org/tolvarn/fuzz/Activity";
-    zr::LaunchConfig::get().hostClassPath = settings.hostClassPath;
-    host::HostActivity::install(settings);
-    engine::FileUtils::getInstance()->setWritablePath(made);
+    const std::filesystem::path made = fuzzhost::installScratchHost("savefile");
 
     static zr::SPlaydataRecords records;
     records.levelTable = [] { return std::vector<uint32_t>{0, 10, 25}; };

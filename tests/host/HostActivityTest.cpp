@@ -182,6 +182,18 @@ TEST_F(HostActivityTest, FileStateTellsMissingFromUnreadable) {
     EXPECT_EQ(host::HostActivity::getFileState("../outside.dat", true), 2);
 }
 
+// A read error (EIO) once threw out of the stream that read the file and ended the game at every start.
+// /proc/self/mem is a regular file whose first page is never mapped, so reading it fails with EIO; the save,
+// the packaged files and the file state all go through this one reader.
+TEST_F(HostActivityTest, AReadErrorMakesTheFileUnreadableWithoutEndingTheGame) {
+    host::HostActivity::uninstall();
+    settings.assetsDir = "/proc/self";
+    host::HostActivity::install(settings);
+    EXPECT_EQ(host::HostActivity::readFileFromAssets("mem"), std::nullopt);
+    hosttest::writeText(data / "files/save.dat", "x");
+    EXPECT_EQ(host::HostActivity::getFileState("save.dat", true), 1);  // the same reader, on a readable file
+}
+
 TEST_F(HostActivityTest, BridgeFindsMethodsByNameAndSignature) {
     auto version = host::JniBridge::getStaticMethodInfo(kClass, "getAppVersion", "()Ljava/lang/String;");
     ASSERT_TRUE(version);

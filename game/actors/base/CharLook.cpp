@@ -78,7 +78,8 @@ void Char::makeHitBox(EDirection d) {
     hitBoxDue = false;
     removeChildByTag(kTagHitBox);
     engine::Sprite* box = createHitBoxSprite(getContentSize(), data.hitbox, true);
-    const float offsetX = static_cast<float>(d == EDirection::Left ? -data.hitbox.offsetX : data.hitbox.offsetX);
+    // Negated as a float: the record's int32 offset may be INT32_MIN, whose integer negation is undefined.
+    const float offsetX = static_cast<float>(data.hitbox.offsetX) * (d == EDirection::Left ? -1.0f : 1.0f);
     engine::Vec2 position(offsetX, static_cast<float>(data.hitbox.offsetY));
     if (spineBody && (d == EDirection::Left || d == EDirection::Right)) {
         const engine::Rect bounds = spineBody->getBoundingBox();

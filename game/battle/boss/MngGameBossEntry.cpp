@@ -2,6 +2,8 @@
 // bosses, and the entrance of a boss: an invincible walk to its post, its gauge and, 3 s after it appeared,
 // its appearance scene and its start.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -36,7 +38,8 @@ bool isTriggered(const std::vector<uint32_t>& list, uint32_t index) {
 
 void MngGame::setBossStatus(SDataEnemy& data) {
     auto scale = [](uint32_t value, float factor) {
-        return static_cast<uint32_t>(static_cast<float>(value) * factor);
+        // Held to the field: a record's largest values times ten do not fit, and the cast would be undefined.
+        return static_cast<uint32_t>(std::min<double>(static_cast<double>(value) * factor, UINT32_MAX));
     };
     data.status.hp = scale(data.status.hp, 10.0f);
     data.status.atk = scale(data.status.atk, 2.0f);

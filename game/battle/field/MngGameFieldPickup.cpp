@@ -1,6 +1,8 @@
 // What the hero picks up: option items (sound, skill, status and rates) and gold coins, which a held touch
 // or the automatic collection pulls toward the hero. The wild form picks up no items, but still gold.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -100,7 +102,7 @@ void MngGame::updateGold() {
         zrutil::Util* util = zrutil::Util::getIns();
         for (engine::Sprite* coin : collected) {
             const int value = util->stoi(coin->getName());
-            if (value > 0) goldCnt += static_cast<uint32_t>(value);
+            if (value > 0) goldCnt = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{goldCnt} + uint64_t(value), UINT32_MAX));
             coin->setVisible(false);
         }
         if (auto* label = dynamic_cast<engine::Label*>(layerChild(4, kTagGold)))

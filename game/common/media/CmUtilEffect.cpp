@@ -1,6 +1,10 @@
 // The shared effect routines: the coins a defeated enemy drops and the coin rain, the death and hit effects
 // of a character, and the blinking route dots of the stage map.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/actions/Actions.h"
 #include "engine/actions/timed/Animate.h"
 #include "engine/media/SpriteFrameCache.h"
@@ -26,14 +30,34 @@ std::string goldFrame(EGoldUnit unit, int n) {
     return "ui_game_gold" + goldUnitText(unit) + "_seq" + std::to_string(n) + ".png";
 }
 
-// The coins of an amount: thousands, hundreds, tens and ones, listed in the order the coins are made.
-std::vector<EGoldUnit> splitGold(uint32_t amount) {
-    std::vector<EGoldUnit> coins;
+// A coin made and what it is worth once picked up.
+struct Coin {
+    EGoldUnit unit;
+    uint32_t worth;
+};
+
+// Enough 1000-coins for a shower; a few heavier ones carry the rest of the thousands, so that an enemy worth
+// millions throws a few dozen sprites rather than one per thousand.
+constexpr uint32_t kMostThousandCoins = 30;
+
+// The coins of an amount: ones, tens, hundreds and thousands, listed in the order the coins are made.
+std::vector<Coin> splitGold(uint32_t amount) {
+    std::vector<Coin> coins;
     const std::pair<EGoldUnit, uint32_t> counts[] = {{EGoldUnit::One, amount % 10},
                                                      {EGoldUnit::Ten, (amount % 100) / 10},
-                                                     {EGoldUnit::Hundred, (amount % 1000) / 100},
-                                                     {EGoldUnit::Thousand, amount / 1000}};
-    for (const auto& [unit, count] : counts) coins.insert(coins.end(), count, unit);
+                                                     {EGoldUnit::Hundred, (amount % 1000) / 100}};
+    const uint32_t worths[] = {1, 10, 100};
+    for (size_t i = 0; i < 3; ++i) coins.insert(coins.end(), counts[i].second, Coin{counts[i].first, worths[i]});
+    const uint32_t thousands = amount / 1000;
+    const uint32_t plain = std::min(thousands, kMostThousandCoins - 1);
+    coins.insert(coins.end(), plain, Coin{EGoldUnit::Thousand, 1000});
+    // At most a billion a coin, so that its name still reads back as an int where it is picked up.
+    constexpr uint32_t kMostCoinWorth = 1000000000;
+    for (uint32_t rest = (thousands - plain) * 1000; rest > 0;) {
+        const uint32_t worth = std::min(rest, kMostCoinWorth);
+        coins.push_back({EGoldUnit::Thousand, worth});
+        rest -= worth;
+    }
     return coins;
 }
 
@@ -47,15 +71,15 @@ engine::Action* makeSway(float a, float t) {
 }
 
 // Landing of a coin: it takes its value as name, then is hidden a while later.
-engine::FiniteTimeAction* landed(engine::Sprite* coin, EGoldUnit unit) {
-    return engine::CallFunc::create([coin, unit] { coin->setName(goldUnitText(unit)); });
+engine::FiniteTimeAction* landed(engine::Sprite* coin, uint32_t worth) {
+    return engine::CallFunc::create([coin, worth] { coin->setName(std::to_string(worth)); });
 }
 
 // Landing of a 1000-coin: it stops swaying and turning. The delayed hide starts after that stop, or the
 // stop would end it too and the coin would never be hidden.
-engine::FiniteTimeAction* landedThousand(engine::Sprite* coin) {
-    return engine::CallFunc::create([coin] {
-        coin->setName(goldUnitText(EGoldUnit::Thousand));
+engine::FiniteTimeAction* landedThousand(engine::Sprite* coin, uint32_t worth) {
+    return engine::CallFunc::create([coin, worth] {
+        coin->setName(std::to_string(worth));
         coin->stopAllActions();
         coin->runAction(engine::Sequence::create(engine::DelayTime::create(kLandedHide), engine::Hide::create()));
     });
@@ -90,7 +114,7 @@ engine::Vector<engine::Sprite> CmUtil::runGold(engine::Node* parent, const engin
                                                int dropY) {
     engine::Vector<engine::Sprite> coins;
     if (!parent) return coins;
-    for (EGoldUnit unit : splitGold(amount)) {
+    for (const auto [unit, worth] : splitGold(amount)) {
         if (unit != EGoldUnit::Thousand) {
             const int low = unit == EGoldUnit::One ? 50 : unit == EGoldUnit::Ten ? 100 : 150;
             const int h = rand(low, low + 50);
@@ -103,7 +127,7 @@ engine::Vector<engine::Sprite> CmUtil::runGold(engine::Node* parent, const engin
             coins.pushBack(coin);
             const engine::Vec2 land(static_cast<float>(dx), static_cast<float>(dropY - rand(0, 40)));
             coin->runAction(engine::Sequence::create(engine::JumpBy::create(0.5f, land, static_cast<float>(h), 1),
-                                                     landed(coin, unit), engine::DelayTime::create(kLandedHide),
+                                                     landed(coin, worth), engine::DelayTime::create(kLandedHide),
                                                      engine::Hide::create()));
             continue;
         }
@@ -122,7 +146,7 @@ engine::Vector<engine::Sprite> CmUtil::runGold(engine::Node* parent, const engin
         coin->runAction(makeSway(a, t));
         const engine::Vec2 land(static_cast<float>(dx), static_cast<float>(dropY - rand(0, 40)));
         coin->runAction(engine::Sequence::create(
-            engine::JumpBy::create(randf(1.0f, 3.0f), land, static_cast<float>(h), 1), landedThousand(coin)));
+            engine::JumpBy::create(randf(1.0f, 3.0f), land, static_cast<float>(h), 1), landedThousand(coin, worth)));
     }
     return coins;
 }
@@ -130,7 +154,7 @@ engine::Vector<engine::Sprite> CmUtil::runGold(engine::Node* parent, const engin
 engine::Vector<engine::Sprite> CmUtil::runGold(engine::Node* parent, uint32_t amount) {
     engine::Vector<engine::Sprite> coins;
     if (!parent) return coins;
-    for (EGoldUnit unit : splitGold(amount)) {
+    for (const auto [unit, worth] : splitGold(amount)) {
         const float x = static_cast<float>(rand(0, static_cast<int>(kScreenWidth)));
         if (unit != EGoldUnit::Thousand) {
             engine::Sprite* coin = makeGold(unit, 0.1f, false);
@@ -142,7 +166,7 @@ engine::Vector<engine::Sprite> CmUtil::runGold(engine::Node* parent, uint32_t am
             const engine::Vec2 land(x, static_cast<float>(rand(10, 50)));
             coin->runAction(engine::Sequence::create(
                 engine::DelayTime::create(wait), engine::EaseBounceOut::create(engine::MoveTo::create(1.0f, land)),
-                landed(coin, unit), engine::DelayTime::create(kLandedHide), engine::Hide::create()));
+                landed(coin, worth), engine::DelayTime::create(kLandedHide), engine::Hide::create()));
             continue;
         }
         float a = static_cast<float>(rand(50, 100));
@@ -159,7 +183,7 @@ engine::Vector<engine::Sprite> CmUtil::runGold(engine::Node* parent, uint32_t am
         const float wait = randf(0.0f, 1.0f);
         const engine::Vec2 land(x, static_cast<float>(rand(10, 50)));
         coin->runAction(engine::Sequence::create(engine::DelayTime::create(wait), engine::MoveTo::create(fall, land),
-                                                 landedThousand(coin)));
+                                                 landedThousand(coin, worth)));
     }
     return coins;
 }

@@ -5,12 +5,21 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <streambuf>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/SoundProbe.h"
+#include "engine/base/Log.h"
+#include "engine/draw/Sprite3D.h"
+#include "engine/files/Plist.h"
 #include "engine/media/TextureContainer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/skeleton/Atlas.h"
 #include "game/app/LaunchConfig.h"
 #include "game/data/archive/ATCUnlocker.h"
 
@@ -120,7 +129,8 @@ std::string archiveProblem(const std::string& bytes) {
     return {};
 }
 
-// The signature, a first IHDR chunk with a size, and the IEND chunk that closes every whole file.
+// The signature, a first IHDR chunk with a size, the IEND chunk that closes every whole file, and a full
+// decode: a flipped bit inside the picture's data fails its chunk's checksum.
 std::string pngProblem(const std::string& b) {
     static const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
     static const std::string kEnd("\0\0\0\0IEND\xae\x42\x60\x82", 12);
@@ -129,7 +139,15 @@ std::string pngProblem(const std::string& b) {
         bigEndian32(b, 20) == 0) {
         return "the PNG picture has no usable header";
     }
+    if (bigEndian32(b, 16) > uint32_t(engine::TextureContainer::kMaxSide) ||
+        bigEndian32(b, 20) > uint32_t(engine::TextureContainer::kMaxSide)) {
+        return "the PNG picture is larger than any texture";
+    }
     if (!endsWith(b, kEnd)) return "the PNG picture is cut short";
+    std::string error;
+    if (!engine::Texture2D::imageDataDecodes(std::vector<uint8_t>(b.begin(), b.end()), error)) {
+        return "the PNG picture does not decode: " + error;
+    }
     return {};
 }
 
@@ -148,28 +166,58 @@ std::string textureProblem(const std::string& b) {
     if (uint64_t(littleEndian32(b, 24)) != b.size() - TextureContainer::kHeaderSize) {
         return "the sheet texture's size does not match its header";
     }
-    return {};
-}
-
-std::string soundProblem(const std::string& b) {
-    if (!engine::probeSound(std::vector<uint8_t>(b.begin(), b.end()))) return "not a sound the mixer can play";
-    return {};
-}
-
-// A binary list, or XML whose opening names a property list rather than a web page.
-std::string plistProblem(const std::string& b) {
-    if (b.compare(0, 6, "bplist") == 0) return {};
-    const std::string head = lowered(b.substr(0, 1024));
-    if (head.find("<plist") == std::string::npos || head.find("<html") != std::string::npos) {
-        return "not a property list";
+    // With the key the game installed, the seal tells a flipped bit anywhere in the file.
+    if (TextureContainer::hasKey() &&
+        !TextureContainer::decode(std::span(reinterpret_cast<const uint8_t*>(b.data()), b.size()), "download")) {
+        return "the sheet texture does not open";
     }
     return {};
 }
 
+std::string soundProblem(const std::string& b) {
+    const std::vector<uint8_t> bytes(b.begin(), b.end());
+    if (!engine::probeSound(bytes)) return "not a sound the mixer can play";
+    if (!engine::isWholeSound(bytes)) return "the sound is cut short or damaged";
+    return {};
+}
+
+// The whole list read as the sheets and particle systems read it: a dictionary at the top.
+std::string plistProblem(const std::string& b) {
+    const std::optional<engine::Value> root = engine::Plist::parse(b);
+    if (!root) return "not a property list that reads";
+    if (root->getType() != engine::Value::Type::Map) return "the property list holds no dictionary";
+    return {};
+}
+
 std::string jsonProblem(const std::string& b) {
-    std::size_t at = b.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
-    while (at < b.size() && std::isspace(static_cast<unsigned char>(b[at]))) ++at;
-    if (at == b.size() || (b[at] != '{' && b[at] != '[')) return "not a JSON document";
+    const nlohmann::json document = nlohmann::json::parse(b, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) return "not a JSON document that reads";
+    if (!document.is_object() && !document.is_array()) return "the JSON document holds no object or list";
+    return {};
+}
+
+std::string atlasProblem(const std::string& b) {
+    if (b.size() > engine::atlas_limits::kMaxFileBytes) return "the atlas is larger than any atlas may be";
+    std::string error;
+    const std::optional<engine::AtlasInfo> atlas = engine::parseAtlas(b, error);
+    if (!atlas) return "the atlas does not read: " + error;
+    // The reader takes any line for a region's name, so a cut file or a web page still reads: every region it
+    // lists must also have the size that only a whole block gives (the reader checks it against its page).
+    if (atlas->pages.empty() || atlas->regions.empty()) return "the atlas lists no region";
+    for (const engine::AtlasRegionInfo& region : atlas->regions) {
+        if (region.width <= 0 || region.height <= 0) {
+            return "region \"" + engine::logSafe(region.name, 40) + "\" of the atlas has no size: cut short or damaged";
+        }
+    }
+    return {};
+}
+
+std::string modelProblem(const std::string& b) {
+    engine::ObjMesh mesh;
+    std::string error;
+    if (!engine::parseObjMesh(std::vector<uint8_t>(b.begin(), b.end()), mesh, error)) {
+        return "the model does not read: " + error;
+    }
     return {};
 }
 
@@ -183,6 +231,8 @@ std::string DownloadCheck::contentProblem(const std::string& name, const std::st
     if (endsWith(kind, ".ogg") || endsWith(kind, ".wav")) return soundProblem(bytes);
     if (endsWith(kind, ".plist")) return plistProblem(bytes);
     if (endsWith(kind, ".json")) return jsonProblem(bytes);
+    if (endsWith(kind, ".atlas")) return atlasProblem(bytes);
+    if (endsWith(kind, ".obj")) return modelProblem(bytes);
     return {};
 }
 

@@ -2,8 +2,11 @@
 // What a downloaded file must pass before it takes the place of the installed one. A transfer that reports
 // success may still have brought the wrong bytes (a body cut short without a length, an error page answered
 // as success, far more than any resource needs), so each file is checked by what can be known of its kind:
-// its byte count, a size cap, and for archives, pictures, sounds, sheets and property lists the check their
-// loaders would make. A file that fails is never installed.
+// its byte count, a size cap, and the reading its loader would make, taken to the end of the file: archives
+// open and every entry reads, pictures and sheet textures decode, every page of a sound checks out, property
+// lists, JSON documents, atlases and models parse. A file cut short or damaged within (the byte count of a
+// transfer that lost its tail can still agree) fails, so it is never installed nor recorded, and the next
+// start fetches it again.
 
 #include <cstdint>
 #include <string>

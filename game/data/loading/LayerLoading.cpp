@@ -341,6 +341,7 @@ bool LayerLoading::recDLStorage() {
                                         [&](const SLayerLoadingPVer& p) { return p.name == name; });
         if (entry != packageVersions.end() && !dlPackages.count(entry->no)) {
             dlPackages[entry->no] = SPackageFile{entry->version, entry->name};
+            recordPackage(entry->no);
         }
     }
     setDLFile(100);
@@ -348,13 +349,44 @@ bool LayerLoading::recDLStorage() {
     return true;
 }
 
+// Written at once, not when the layer ends: a crash in the middle of a long first download then costs only
+// the files still to come, and the next start fetches only what is missing.
+void LayerLoading::recordPackage(uint32_t no) {
+    Package* package = Package::getIns();
+    if (!dlReplaced.count(no)) {
+        const SPackageFile* before = package->getFile(no);
+        dlReplaced[no] = before ? std::optional<SPackageFile>(*before) : std::nullopt;
+    }
+    const SPackageFile& file = dlPackages.at(no);
+    package->setFile(no, file.name, file.version);
+    package->save(false);
+}
+
 void LayerLoading::markIncomplete(const std::string& path) {
     const std::string name = zrutil::Util::getIns()->getFileName(path);
     incompleteNames.insert(name);
-    // Recorded from an earlier file of the same name in this run: that package is not whole either.
+    // Recorded from an earlier file of the same name in this run: that package is not whole either, and its
+    // record goes back to what was installed before.
+    Package* package = Package::getIns();
+    bool restored = false;
     for (auto it = dlPackages.begin(); it != dlPackages.end();) {
-        it = it->second.name == name ? dlPackages.erase(it) : std::next(it);
+        if (it->second.name != name) {
+            ++it;
+            continue;
+        }
+        const auto replaced = dlReplaced.find(it->first);
+        if (replaced != dlReplaced.end()) {
+            if (replaced->second) {
+                package->setFile(it->first, replaced->second->name, replaced->second->version);
+            } else if (package->files.erase(it->first) > 0) {
+                package->isDirty = true;
+            }
+            dlReplaced.erase(replaced);
+            restored = true;
+        }
+        it = dlPackages.erase(it);
     }
+    if (restored) package->save(false);
 }
 
 void LayerLoading::setDLMulchText() {

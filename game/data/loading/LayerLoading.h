@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -170,6 +171,8 @@ public:
     bool isHideStop = true;                              ///< no stop button (every kind but 3)
     std::string dlPath;                                  ///< path of the file in transfer
     std::map<uint32_t, SPackageFile> dlPackages;         ///< packages fetched whole in this run
+    /// The installed record each package written in this run replaced (nothing: it had none).
+    std::map<uint32_t, std::optional<SPackageFile>> dlReplaced;
     std::vector<SLayerLoadingPVer> packageVersions;      ///< the cloud package list last read
     ELayerLoadingResult result = ELayerLoadingResultNone;  ///< what seqInit reports; 0 nothing
     int32_t stopCount = 0;                               ///< frames seqStop has waited
@@ -185,6 +188,8 @@ private:
     bool endWhenWaitFails(float dt);
     // A file of this name did not arrive whole in this run: its package is not recorded.
     void markIncomplete(const std::string& path);
+    // Writes the package fetched whole, keeping the record it replaces in case a later file of it fails.
+    void recordPackage(uint32_t no);
     void finishEnd(ELayerLoadingResult r);
     // Package-relative path of a file found through the search paths, when it lies in the package folder.
     std::string resolvePackagePath(const std::string& name);

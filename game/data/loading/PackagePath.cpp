@@ -11,22 +11,35 @@ namespace {
 constexpr const char* kLogTag = "LayerLoading";
 constexpr const char* kPackageFolder = "Package/";
 
-// Bytes taken by the well-formed UTF-8 character at `at` that is neither a control character nor a
-// separator; 0 when there is none. Overlong forms, surrogates and values above U+10FFFF are malformed.
-std::size_t acceptedCharLength(const std::string& text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+// The code point of the well-formed UTF-8 character at `at` and its length; length 0 when the bytes there are
+// not one. Overlong forms, surrogates and values above U+10FFFF are malformed.
+uint32_t decodeAt(const std::string& text, size_t at, size_t& length) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
-    if (lead < 0x80) return (lead < 0x20 || lead == 0x7f || lead == '\\' || lead == ':') ? 0 : 1;
-    const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-    if (lead < 0xc2 || lead > 0xf4) return 0;  // a continuation byte, or a lead of an overlong or too big form
-    uint32_t code = lead & (length == 2 ? 0x1f : length == 3 ? 0x0f : 0x07);
-    if (at + length > text.size()) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xc0) != 0x80) return 0;
-        code = (code << 6) | (byte(at + i) & 0x3f);
+    length = lead < 0x80 ? 1 : (lead & 0xe0) == 0xc0 ? 2 : (lead & 0xf0) == 0xe0 ? 3 : (lead & 0xf8) == 0xf0 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) {
+        length = 0;
+        return 0;
     }
-    const uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    uint32_t cp = length == 1 ? lead : lead & (0x7f >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80) {
+            length = 0;
+            return 0;
+        }
+        cp = cp << 6 | (byte(at + i) & 0x3f);
+    }
+    static const uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kShortest[length] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) length = 0;
+    return cp;
+}
+
+// Bytes taken by the well-formed UTF-8 character at `at` that is neither a control character nor a
+// separator; 0 when there is none.
+std::size_t acceptedCharLength(const std::string& text, std::size_t at) {
+    std::size_t length = 0;
+    const uint32_t code = decodeAt(text, at, length);
+    if (length == 0 || code < 0x20 || code == 0x7f || code == '\\' || code == ':') return 0;
     if (code >= 0x80 && code <= 0x9f) return 0;  // the second set of control characters
     return length;
 }
@@ -52,11 +65,40 @@ bool PackagePath::isSafe(const std::string& relative) {
 }
 
 // Logged names are cut and stripped of control bytes: they come from the cloud.
+namespace {
+
+// Code points a terminal or log viewer acts on rather than shows: C0 and C1 controls, DEL, the line and
+// paragraph separators and the marks that turn the direction of the text after them.
+bool isActing(uint32_t cp) {
+    return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == 0x61c || cp == 0x200e || cp == 0x200f ||
+           (cp >= 0x2028 && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+std::string hex(uint32_t value, int digits) {
+    static const char* kDigits = "0123456789abcdef";
+    std::string out(static_cast<size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) out[static_cast<size_t>(i)] = kDigits[value & 0xf];
+    return out;
+}
+
+}  // namespace
+
 std::string PackagePath::printable(const std::string& text) {
     std::string out;
-    for (char c : text.substr(0, 80)) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += (byte < 0x20 || byte == 0x7f) ? '?' : c;
+    size_t shown = 0;
+    for (size_t at = 0; at < text.size() && shown < 80; ++shown) {
+        size_t length = 0;
+        const uint32_t cp = decodeAt(text, at, length);
+        if (length == 0) {
+            out += "\\x" + hex(static_cast<unsigned char>(text[at]), 2);
+            at += 1;
+        } else if (isActing(cp)) {
+            out += "\\u" + hex(cp, 4);
+            at += length;
+        } else {
+            out.append(text, at, length);
+            at += length;
+        }
     }
     return out;
 }

@@ -17,7 +17,8 @@ struct PackagePath {
     static bool isSafe(const std::string& relative);
     /// The check above, with a log line naming `origin` when the path fails it.
     static bool check(const std::string& relative, const char* origin);
-    /// A name from outside cut to a readable length with its control bytes replaced, for log lines.
+    /// A name from outside cut to 80 characters for log lines, with what a terminal would act on written as
+    /// an escape: control characters (C0, C1) and direction marks as "\\uXXXX", bytes that are not UTF-8 as "\\xNN".
     static std::string printable(const std::string& text);
     /// The local file of a package-relative path: the app-storage folder + "Package/" + relative; "" when the
     /// path fails the check or the joined path would not lie under the "Package/" folder.

@@ -130,8 +130,14 @@ void CmUtil::fillDataEnemy(const Element* root, SDataEnemy& rec) {
     if (!enemy) {
         return;
     }
-    rec.exp = u32(enemy, "exp");
-    rec.gold = u32(enemy, "gold");
+    // An enemy is worth at most what a wallet can hold: far more is a damaged record, and every coin and
+    // point of it is thrown onto the field at the kill.
+    constexpr int64_t kMostWorth = 999999999;
+    int64_t worth = 0;
+    readNumber(enemy, "exp", 0, kMostWorth, worth);
+    rec.exp = static_cast<uint32_t>(worth);
+    readNumber(enemy, "gold", 0, kMostWorth, worth);
+    rec.gold = static_cast<uint32_t>(worth);
     rec.category = EEnemyCategory::Walk;
     readWord(enemy, "category", rec.category);
     rec.heightMax = i32(enemy, "heightMax");

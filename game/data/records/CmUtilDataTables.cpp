@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Log.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/records/DataXml.h"
 
@@ -15,7 +16,14 @@ void CmUtil::getDataShopItem(const Element* list, std::vector<SDataShopItem>& it
         item.no = u32(e, "no");
         item.kind = EMoneyKind::Gold;
         readWord(e, "kind", item.kind);
-        item.price = u32(e, "price");
+        int64_t price = 0;
+        const NumberRead read = readNumber(e, "price", 0, UINT32_MAX, price);
+        if (read == NumberRead::NotANumber || read == NumberRead::Clamped) {
+            // A price the record does not state plainly sells nothing: neither for nothing nor for a guess.
+            engine::logError("records", "shop item " + std::to_string(item.no) + " is not for sale: its price is not usable");
+            return;
+        }
+        item.price = static_cast<uint32_t>(price);
         if (const Element* condition = child(e, "condition")) {
             item.condition = {u32(condition, "level"), u32(condition, "quest"), u32(condition, "event")};
         }

@@ -1,7 +1,10 @@
 #pragma once
 // Small, null-safe reads over tinyxml2 elements for the game-data readers. Every read takes an
 // element that may be missing: the readers walk optional groups and must never fail on them.
-// An absent or malformed number reads as 0 (tinyxml2's attribute reads with a zero default).
+// An absent number reads as 0. Integers are read wide and checked, not through tinyxml2's own reads, which
+// wrap ("-1" is 4,294,967,295 and "4294967396" is 100) and read "abc" as 0 without a word: a value that is
+// not a number reads as 0 and one outside its field's range is held at the range's end, each with a log line
+// that names the record's element and attribute.
 
 #include <cstdint>
 #include <string>
@@ -32,10 +35,26 @@ inline void readText(const Element* e, const char* name, std::string& out) {
     }
 }
 
-/// Unsigned attribute; 0 when absent or malformed.
-inline uint32_t u32(const Element* e, const char* name) { return e ? e->UnsignedAttribute(name, 0) : 0; }
-/// Signed attribute; 0 when absent or malformed.
-inline int32_t i32(const Element* e, const char* name) { return e ? e->IntAttribute(name, 0) : 0; }
+/// How an integer attribute read.
+enum class NumberRead { Absent, Number, NotANumber, Clamped };
+
+/// Reads an integer attribute into out, held to low..high: decimal with an optional sign (a fraction is
+/// dropped) or hexadecimal after "0x", with spaces around it. Out is 0 when the attribute is absent or not
+/// a number; both kinds of bad value are logged.
+NumberRead readNumber(const Element* e, const char* name, int64_t low, int64_t high, int64_t& out);
+
+/// Unsigned attribute, held to 0..4,294,967,295; 0 when absent or not a number.
+inline uint32_t u32(const Element* e, const char* name) {
+    int64_t value = 0;
+    readNumber(e, name, 0, UINT32_MAX, value);
+    return static_cast<uint32_t>(value);
+}
+/// Signed attribute, held to the 32-bit range; 0 when absent or not a number.
+inline int32_t i32(const Element* e, const char* name) {
+    int64_t value = 0;
+    readNumber(e, name, INT32_MIN, INT32_MAX, value);
+    return static_cast<int32_t>(value);
+}
 /// Float attribute; 0.0 when absent or malformed.
 inline float f32(const Element* e, const char* name) { return e ? e->FloatAttribute(name, 0.0f) : 0.0f; }
 /// Boolean attribute; false when absent or malformed.

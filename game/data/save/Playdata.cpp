@@ -86,7 +86,7 @@ void Playdata::reset() {
     pdata.quests.clear();
     for (uint32_t q = 1, last = playdataRecords().questCount(); q <= last && q != 0; ++q) {
         setQuestState(q, playdataRecords().questStartState(q));
-        setQuestStamina(q, playdataRecords().questMaxStamina(q));
+        setQuestStamina(q, playdataRecords().questMaxStamina(q).value_or(0));
     }
 
     pdata.weaponSlots.clear();
@@ -298,7 +298,7 @@ bool Playdata::isQuestClear(uint32_t no) const { return getQuestClear(no) != 0; 
 
 SPlaydataQuest Playdata::getDefaultQuest(uint32_t no) const {
     SPlaydataQuest quest;
-    quest.stamina = playdataRecords().questMaxStamina(no);
+    quest.stamina = playdataRecords().questMaxStamina(no).value_or(0);
     return quest;
 }
 
@@ -366,7 +366,10 @@ void Playdata::addQuestEntry(uint32_t no) {
 }
 
 void Playdata::setQuestStamina(uint32_t no, uint32_t v) {
-    const uint32_t value = std::min(v, playdataRecords().questMaxStamina(no));
+    // Held to the record's maximum only when the record was read: one not yet downloaded, or damaged,
+    // says nothing about the planet, and a save read before it came would lose its stamina.
+    const std::optional<uint32_t> most = playdataRecords().questMaxStamina(no);
+    const uint32_t value = most ? std::min(v, *most) : v;
     bool created = false;
     SPlaydataQuest& q = questRecord(no, created);
     if (!created && q.stamina == value) return;

@@ -122,7 +122,8 @@ int64_t wide(const std::string& text) {
     uint64_t value = 0;
     constexpr uint64_t kLimit = uint64_t{1} << 63;  // INT64_MAX + 1, the size of INT64_MIN
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(text[i] - '0'), kLimit);
+        const uint64_t digit = static_cast<uint64_t>(text[i] - '0');
+        value = value > kLimit / 10 ? kLimit : std::min<uint64_t>(value * 10 + digit, kLimit);
     }
     if (negative) return value == kLimit ? INT64_MIN : -static_cast<int64_t>(value);
     return static_cast<int64_t>(std::min<uint64_t>(value, kLimit - 1));

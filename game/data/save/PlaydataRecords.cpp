@@ -27,9 +27,10 @@ SPlaydataRecords gameDataRecords() {
         const SDataQuest* quest = CmUtil::getIns()->getDataQuest(no);
         return quest ? quest->view.state : EQuestState::None;
     };
-    r.questMaxStamina = [](uint32_t no) {
+    r.questMaxStamina = [](uint32_t no) -> std::optional<uint32_t> {
         const SDataQuest* quest = CmUtil::getIns()->getDataQuest(no);
-        return quest ? quest->map.stamina : 0u;
+        if (!quest) return std::nullopt;
+        return quest->map.stamina;
     };
     r.weaponSlots = [](uint32_t no) {
         const SDataWeapon* weapon = CmUtil::getIns()->getDataWeapon(no);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "game/data/records/DataWords.h"
@@ -16,7 +17,8 @@ struct SPlaydataRecords {
     std::function<std::vector<uint32_t>()> levelTable;     ///< hero 1's experience steps, entry n for level n
     std::function<uint32_t()> questCount;                  ///< the highest quest number (setting record 1)
     std::function<EQuestState(uint32_t)> questStartState;  ///< the state a quest's planet starts in
-    std::function<uint32_t(uint32_t)> questMaxStamina;     ///< a planet's maximum stamina
+    /// A planet's maximum stamina; nothing while its quest record is not downloaded or cannot be read.
+    std::function<std::optional<uint32_t>(uint32_t)> questMaxStamina;
     std::function<uint32_t(uint32_t)> weaponSlots;         ///< the parts slots a weapon comes with
     std::function<uint32_t(uint32_t)> armorSlots;          ///< the parts slots an armour comes with
 };

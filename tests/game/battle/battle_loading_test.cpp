@@ -117,7 +117,7 @@ TEST_F(BattleDownloads, ThreePassesFetchTheQuestsEnemiesTheirPatternsAndTheBodie
     // In the cloud: enemy 7, whose attacks are the falling rock and the chosen shots (the action picks 7),
     // and every file those name.
     const std::map<std::string, std::string> files = {
-        {"Character/Enemy/enemy_no7.atlas", "atlas"},
+        {"Character/Enemy/enemy_no7.atlas", loadingtest::content::atlas()},
         {"Character/Enemy/enemy_no7.json", " \n{\"skeleton\": {}}"},
         {"Character/Enemy/enemy_no7.png", loadingtest::content::png()},
         {"Character/Enemy/enemy_no7.atc",

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -109,6 +111,18 @@ TEST_F(EffectsTest, AnAmountSplitsIntoCoinsOnesFirst) {
         {0, {}},
         {2010, {"10", "1000", "1000"}},
         {905, {"1", "1", "1", "1", "1", "100", "100", "100", "100", "100", "100", "100", "100", "100"}},
+        // Past 29 thousands a few heavier coins carry the rest: an enemy worth 4,294,967,295 once threw 4.29
+        // million coins in one frame and exhausted memory.
+        {4294967295u, [] {
+             std::vector<std::string> landed(5 + 9 + 2, "");
+             std::fill_n(landed.begin(), 5, "1");
+             std::fill_n(landed.begin() + 5, 9, "10");
+             std::fill_n(landed.begin() + 14, 2, "100");
+             landed.insert(landed.end(), 29, "1000");
+             landed.insert(landed.end(), 4, "1000000000");  // a billion a coin at most
+             landed.push_back(std::to_string((4294967u - 29u) * 1000u - 4000000000u));
+             return landed;
+         }()},
     };
     for (const Case& c : cases) {
         engine::Node* field = engine::Node::create();
@@ -117,6 +131,9 @@ TEST_F(EffectsTest, AnAmountSplitsIntoCoinsOnesFirst) {
         EXPECT_EQ(field->getChildrenCount(), c.landed.size()) << c.amount;
         stepSeconds(3.2f);  // the slowest fall is 3 s
         EXPECT_EQ(names(coins), c.landed) << c.amount;
+        uint64_t worth = 0;
+        for (const std::string& name : names(coins)) worth += std::stoull(name);
+        EXPECT_EQ(worth, c.amount) << "the coins carry the whole amount";
         field->removeFromParent();
     }
     EXPECT_TRUE(CmUtil::getIns()->runGold(nullptr, Vec2(), 50, 0).empty());

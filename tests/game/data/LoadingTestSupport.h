@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/SoundProbe.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/media/SpriteFrameCache.h"
@@ -101,7 +102,7 @@ inline std::string ogg(std::size_t bytes = 1024) {
         put32le(out, static_cast<uint32_t>(granule >> 32));
         put32le(out, 77);  // stream serial
         put32le(out, sequence);
-        put32le(out, 0);  // checksum, not read by the probe
+        put32le(out, 0);  // the checksum, filled in below
         std::string lacing;
         std::size_t left = packet.size();
         while (left >= 255) {
@@ -110,7 +111,10 @@ inline std::string ogg(std::size_t bytes = 1024) {
         }
         lacing += static_cast<char>(left);
         out += static_cast<char>(lacing.size());
-        return out + lacing + packet;
+        out += lacing + packet;
+        const uint32_t checksum = engine::oggChecksum(reinterpret_cast<const uint8_t*>(out.data()), out.size());
+        for (int i = 0; i < 4; ++i) out[22 + i] = static_cast<char>((checksum >> (8 * i)) & 0xff);
+        return out;
     };
     std::string id = "\x01vorbis";
     put32le(id, 0);          // version
@@ -129,6 +133,9 @@ inline std::string sheet() {
         engine::TextureContainer::encode(pixel, 1, 1, engine::TextureContainer::keyFromParts(1, 2, 3, 4));
     return std::string(bytes.begin(), bytes.end());
 }
+
+/// A skeleton atlas of one page and one region.
+inline std::string atlas() { return "\nbody.png\nsize: 8,8\nformat: RGBA8888\nbody\n  xy: 0, 0\n  size: 8, 8\n"; }
 
 /// An XML property list holding one key.
 inline std::string plist(const std::string& key = "frames") {

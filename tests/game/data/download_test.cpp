@@ -53,6 +53,16 @@ TEST(PackagePathCheck, AcceptsUtf8PartsWithoutSeparatorsControlsOrDotParts) {
     EXPECT_EQ(PackagePath::localPath("/data/as/", "../x"), "");
 }
 
+// Names from the cloud reach the log; a terminal would act on their controls and direction marks.
+TEST(PackagePathCheck, LoggedNamesShowWhatATerminalWouldActOnAsEscapes) {
+    EXPECT_EQ(PackagePath::printable("caf\xc3\xa9 \xe6\x98\x9f.png"), "caf\xc3\xa9 \xe6\x98\x9f.png");
+    EXPECT_EQ(PackagePath::printable("a\nb\x1b[2J"), "a\\u000ab\\u001b[2J");
+    EXPECT_EQ(PackagePath::printable("a\xc2\x85" "b"), "a\\u0085b");              // next line, a C1 control
+    EXPECT_EQ(PackagePath::printable("x\xe2\x80\xaegnp.atc"), "x\\u202egnp.atc");  // right-to-left override
+    EXPECT_EQ(PackagePath::printable("\xff\xc3"), "\\xff\\xc3");
+    EXPECT_EQ(PackagePath::printable(std::string(200, 'a')).size(), 80u);
+}
+
 TEST(PackagePathCheck, RelativePartComesFromTheKnownPrefixNotTheFirstPackageWord) {
     const std::string storage = "/home/Package/data/as/";
     EXPECT_EQ(PackagePath::relativeOf(storage, storage + "Package/Item/Weapon/weapon_no1.atc"),
@@ -62,9 +72,36 @@ TEST(PackagePathCheck, RelativePartComesFromTheKnownPrefixNotTheFirstPackageWord
     EXPECT_EQ(PackagePath::relativeOf("", "Package/x"), "");
 }
 
+// A RIFF WAVE sound of `samples` 8-bit mono samples.
+std::string wav(uint32_t samples) {
+    std::string out = "RIFF";
+    content::put32le(out, 36 + samples + (samples & 1));
+    out += "WAVEfmt ";
+    content::put32le(out, 16);
+    out += std::string("\x01\x00\x01\x00", 4);  // PCM, one channel
+    content::put32le(out, 8000);                  // samples a second
+    content::put32le(out, 8000);                  // bytes a second
+    out += std::string("\x01\x00\x08\x00", 4);  // one byte a frame, eight bits a sample
+    out += "data";
+    content::put32le(out, samples);
+    out += std::string(samples, '\x80');
+    if (samples & 1) out += '\0';
+    return out;
+}
+
+std::string half(const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }
+
+// The bytes with one bit turned at `at` (from the end when negative).
+std::string flipped(std::string bytes, std::ptrdiff_t at) {
+    bytes[static_cast<std::size_t>(at < 0 ? static_cast<std::ptrdiff_t>(bytes.size()) + at : at)] ^= 0x10;
+    return bytes;
+}
+
 // Whole files of each kind pass; cut, damaged or wrongly keyed ones and web pages served in their place fail.
+// A cut or damaged file that passed was installed and recorded for good: the map then drew black.
 TEST(DownloadCheckContent, WholeFilesPassAndDamagedOnesOrWebPagesFail) {
     zr::LaunchConfig::get().archivePassPhrase = kPassPhrase;
+    engine::TextureContainer::setKey(1, 2, 3, 4);
     atcpack::PackOptions other;
     other.passPhrase = "SomeOtherPassPhrase0123456789abc";
     atcpack::PackOptions ours;
@@ -73,7 +110,19 @@ TEST(DownloadCheckContent, WholeFilesPassAndDamagedOnesOrWebPagesFail) {
         {atcpack::PackEntry{"a.xml", "<root>" + std::string(3000, 'a') + "</root>"}, atcpack::PackEntry{"b.txt", "b"}},
         ours);
     const std::string png = content::png(), sheet = content::sheet(), ogg = content::ogg(), plist = content::plist();
+    const std::string sound = wav(101);
+    const std::string atlas = fileText(fs::path(TOLVARN_SOURCE_DIR) / "tests/data/skeleton/hero.atlas");
+    const std::string skeleton = fileText(fs::path(TOLVARN_SOURCE_DIR) / "tests/data/skeleton/hero.json");
+    const std::string model = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                              "f 1/1 2/2 3/3\nf 2/2 4/1 3/3\n";
     const std::string page = "<!DOCTYPE html>\n<html><body>Sign in</body></html>\n";
+    const std::string deepSheet = "<plist version=\"1.0\"><dict><key>frames</key><?>" + [] {
+        std::string arrays;
+        for (int i = 0; i < 200000; ++i) arrays += "<array>";
+        return arrays;
+    }();
+    ASSERT_FALSE(atlas.empty());
+    ASSERT_FALSE(skeleton.empty());
     struct Case {
         const char* name;
         std::string bytes;
@@ -87,24 +136,41 @@ TEST(DownloadCheckContent, WholeFilesPassAndDamagedOnesOrWebPagesFail) {
         {"a.png", png, true},
         {"A.PNG", png, true},
         {"a.png", png.substr(0, png.size() - 12), false},
+        {"a.png", flipped(png, -20), false},  // inside the picture's data: its checksum no longer holds
         {"a.png", page, false},
         {"a.pvr.ccz", sheet, true},
         {"a.pvr.ccz", sheet.substr(0, sheet.size() - 1), false},
+        {"a.pvr.ccz", flipped(sheet, -1), false},
         {"a.pvr.ccz", page, false},
         {"a.ogg", ogg, true},
         {"a.ogg", ogg.substr(0, 40), false},
+        {"a.ogg", half(ogg), false},
+        {"a.ogg", flipped(ogg, -5), false},
         {"a.ogg", page, false},
+        {"a.wav", sound, true},
+        {"a.wav", half(sound), false},
         {"a.plist", plist, true},
-        {"a.plist", "bplist00 and the rest", true},
+        {"a.plist", half(plist), false},
+        {"a.plist", "bplist00 and the rest", false},
+        {"a.plist", deepSheet, false},  // arrays hidden behind "<?>" crashed every later start
         {"a.plist", page, false},
         {"a.json", " \n{\"skeleton\": {}}", true},
+        {"a.json", skeleton, true},
+        {"a.json", half(skeleton), false},
         {"a.json", page, false},
-        {"a.atlas", page, true},  // no check of its own: the size rules only
+        {"a.atlas", atlas, true},
+        {"a.atlas", half(atlas), false},
+        {"a.atlas", page, false},
+        {"a.obj", model, true},
+        {"a.obj", half(model), false},
+        {"a.obj", page, false},
+        {"a.txt", page, true},  // no check of its own: the size rules only
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zr::DownloadCheck::contentProblem(c.name, c.bytes).empty(), c.passes)
             << c.name << " " << c.bytes.size() << " bytes: " << zr::DownloadCheck::contentProblem(c.name, c.bytes);
     }
+    engine::TextureContainer::clearKey();
 }
 
 class ListBuilders : public LoadingFixture {

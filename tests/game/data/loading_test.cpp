@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "engine/files/Plist.h"
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/ui/LayerGauge.h"
@@ -64,6 +65,17 @@ protected:
         zr::Package::destroyIns();
         zr::Package::getIns()->load();
         for (const auto& [no, file] : zr::Package::getIns()->getPackage()) out[no] = file.version;
+        return out;
+    }
+    // What package.plist holds on the disk this moment, read without touching the running list.
+    std::map<uint32_t, uint32_t> recordedOnDisk() {
+        std::map<uint32_t, uint32_t> out;
+        std::optional<engine::Value> root = engine::Plist::parse(fileText(appStorage() / "package.plist"));
+        if (!root || root->getType() != engine::Value::Type::Map) return out;
+        for (const auto& [key, entry] : root->asValueMap()["file"].asValueMap()) {
+            out[static_cast<uint32_t>(std::stoul(key))] =
+                static_cast<uint32_t>(entry.asValueMap().at("version").asInt());
+        }
         return out;
     }
     // Frees the record cache, as a new run of the game would start.
@@ -222,10 +234,12 @@ TEST_F(Loading, StopMidTransferRecordsTheFinishedFilesOnlyAndLeavesNoPartialFile
     server.slowDown("Package/Sound/BGM/bgm_no1.ogg", 20);  // the last file of pass 1
     useCloud(httpOptions(server));
     bool pressed = false;
+    std::map<uint32_t, uint32_t> onDiskMidway;
     std::vector<int> results = run(zr::ELayerLoadingPackage, nullptr, 3000, [&](int) {
         engine::Node* w = window();
         auto* layer = dynamic_cast<zr::LayerLoading*>(scene->getChildByTag(12001));
         if (pressed || !w || !layer || layer->dlPath != "Sound/BGM/bgm_no1.ogg" || !layer->cloud.isDownloading) return;
+        onDiskMidway = recordedOnDisk();  // what a crash at this moment would leave
         for (engine::Node* child : w->getChildren()) {
             if (auto* button = dynamic_cast<engine::ui::Button*>(child)) {
                 const engine::Mat4 world = button->getNodeToWorldTransform();
@@ -242,6 +256,8 @@ TEST_F(Loading, StopMidTransferRecordsTheFinishedFilesOnlyAndLeavesNoPartialFile
     EXPECT_FALSE(fs::exists(local("Sound/BGM/bgm_no1.ogg")));
     EXPECT_FALSE(partialFilesLeft());
     EXPECT_EQ(recorded(), (std::map<uint32_t, uint32_t>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+    // Each package was written as it completed: a crash in the middle of the phase kept them too.
+    EXPECT_EQ(onDiskMidway, (std::map<uint32_t, uint32_t>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
 }
 
 TEST_F(Loading, StalledTransferEndsAsNoNetwork) {
@@ -302,7 +318,10 @@ TEST_F(Loading, QuestDownloadGivesNewSubQuestsTheirFirstState) {
 TEST_F(Loading, HostileServerLeavesNothingInstalledOrRecorded) {
     writeManifest(R"(<files><file path="Quest/quest_no1.atc"/><file path="Quest/quest_no2.atc"/>
         <file path="Quest/quest_no3.atc"/><file path="UI/Map/Thumbnail/thumb_map_no1.png"/>
-        <file path="Quest/quest_no4.atc"/></files><sound><bgm no="1"/><se no="1"/></sound>)");
+        <file path="Quest/quest_no4.atc"/><file path="Particle/ps_cut.plist"/><file path="Spine/cut.json"/>
+        <file path="Spine/cut.atlas"/><file path="Model/cut.obj"/><file path="UI/Map/Thumbnail/thumb_map_no2.png"/>
+        </files><sound><bgm no="1"/><bgm no="2"/><se no="1"/></sound>)");
+    // The transfers that lose half the file but agree with their own byte count: only the file itself tells.
     const std::map<std::string, std::pair<Misbehaviour, uint32_t>> hostile = {
         {"Quest/quest_no1.atc", {Misbehaviour::ShortLength, 1}},
         {"Quest/quest_no2.atc", {Misbehaviour::CloseWithoutLength, 2}},
@@ -310,12 +329,23 @@ TEST_F(Loading, HostileServerLeavesNothingInstalledOrRecorded) {
         {"UI/Map/Thumbnail/thumb_map_no1.png", {Misbehaviour::HtmlPage, 5}},
         {"Sound/BGM/bgm_no1.ogg", {Misbehaviour::Huge, 6}},
         {"Sound/SE/se_no1.ogg", {Misbehaviour::Endless, 7}},
+        {"Particle/ps_cut.plist", {Misbehaviour::ShortLength, 8}},
+        {"Spine/cut.json", {Misbehaviour::CloseWithoutLength, 9}},
+        {"Spine/cut.atlas", {Misbehaviour::ShortLength, 10}},
+        {"Model/cut.obj", {Misbehaviour::CloseWithoutLength, 11}},
+        {"UI/Map/Thumbnail/thumb_map_no2.png", {Misbehaviour::CloseWithoutLength, 12}},
+        {"Sound/BGM/bgm_no2.ogg", {Misbehaviour::ShortLength, 13}},
     };
+    const std::string model = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 2 4 3\n";
     for (const auto& [file, how] : hostile) {
         const std::string ext = fs::path(file).extension().string();
-        publish(file, ext == ".atc" ? archive("<root>" + std::string(4096, 'q') + "</root>")
-                      : ext == ".png" ? content::png()
-                                      : content::ogg(640),
+        publish(file, ext == ".atc"     ? archive("<root>" + std::string(4096, 'q') + "</root>")
+                      : ext == ".png"   ? content::png(64)
+                      : ext == ".plist" ? content::plist("particle")
+                      : ext == ".json"  ? fileText(fs::path(TOLVARN_SOURCE_DIR) / "tests/data/skeleton/hero.json")
+                      : ext == ".atlas" ? fileText(fs::path(TOLVARN_SOURCE_DIR) / "tests/data/skeleton/hero.atlas")
+                      : ext == ".obj"   ? model
+                                        : content::ogg(640),
                 how.second, 1);
     }
     publish("Quest/quest_no4.atc", archive("<root no=\"4\"/>"), 4, 1);  // the one well-behaved file
@@ -335,7 +365,8 @@ TEST_F(Loading, HostileServerLeavesNothingInstalledOrRecorded) {
     restartGame();
     EXPECT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{1});
     for (const auto& [file, how] : hostile) EXPECT_EQ(readText(local(file)), readText(cloud / "Package" / file)) << file;
-    EXPECT_EQ(recorded(), (std::map<uint32_t, uint32_t>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}));
+    EXPECT_EQ(recorded(), (std::map<uint32_t, uint32_t>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1},
+                                                        {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}, {13, 1}}));
 }
 
 // Versions that would wrap or be stored as "-1" skip their package: the installed file stays, nothing is

@@ -461,13 +461,45 @@ TEST_F(PlaydataTest, ValuesFromTheFilePassTheSettersLimits) {
     EXPECT_FALSE(p.eventFlags[0]);
 }
 
+// A save read before a side quest's record had come (or while it could not be read) lost that planet's
+// stamina to 0; it is held to a maximum only when the record was read.
+TEST_F(PlaydataTest, StaminaIsHeldOnlyToAQuestRecordThatWasRead) {
+    records.questMaxStamina = [](uint32_t no) -> std::optional<uint32_t> {
+        if (no == 7) return std::nullopt;
+        return no * 100;
+    };
+    zr::setPlaydataRecords(&records);
+    writeText(saveFile(), engine::Plist::toXml(engine::Value(engine::ValueMap{
+        {"quest", engine::ValueMap{{"7", engine::ValueMap{{"stamina", "100"}}},
+                                   {"2", engine::ValueMap{{"stamina", "5000"}}}}},
+    })));
+    const zr::SPlaydataBody& p = reload()->getPdata();
+    EXPECT_EQ(p.quests.at(7).stamina, 100u);
+    EXPECT_EQ(p.quests.at(2).stamina, 200u);
+}
+
+// A save whose arrays hid behind "<?>" crashed the game at every start inside the property list reader; it
+// is now a save that cannot be read: kept aside, and a new game starts.
+TEST_F(PlaydataTest, ASaveNestedPastTheReadersReachIsKeptAside) {
+    std::string deep = "<plist version=\"1.0\"><?>";
+    for (int i = 0; i < 200000; ++i) deep += "<array>";
+    writeText(saveFile(), deep);
+    EXPECT_EQ(reload()->getPdata().gold, 0);
+    EXPECT_FALSE(pd()->isInStepWithFile());
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "files")) {
+        keptAside = keptAside || entry.path().filename().string().starts_with("playdata.dat.unreadable-");
+    }
+    EXPECT_TRUE(keptAside);
+}
+
 // Counts, scores and experience past 2^31 - 1 once came back as 0; they are read wide and held to the range
 // of their field.
 TEST_F(PlaydataTest, WideValuesReachTheirFieldsLimits) {
     writeText(saveFile(), engine::Plist::toXml(engine::Value(engine::ValueMap{
         {"user", engine::ValueMap{{"gold", "5000000000"}, {"charge", "-99999999999999999999999"}}},
         {"hero", engine::ValueMap{{"exp", "3000000000"}, {"level", "99999999999999999999999"}}},
-        {"quest", engine::ValueMap{{"2", engine::ValueMap{{"score", "3000000000"}, {"clear", "99999999999"},
+        {"quest", engine::ValueMap{{"2", engine::ValueMap{{"score", "3000000000"}, {"clear", "18446744073709551616"},
                                                           {"entry", "+4294967295"}, {"chain", "-3000000000"}}}}},
         {"inventory", engine::ValueMap{{"tool", engine::ValueMap{{"4294967296", engine::ValueMap{{"num", "2"}}}}}}},
         {"stage", engine::ValueMap{{"scroll.x", "-99999999999"}}},

@@ -5,10 +5,14 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <tinyxml2.h>
 #include <unistd.h>
 
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "game/data/records/DataXml.h"
 #include "game/app/LaunchConfig.h"
 #include "game/data/records/CmUtil.h"
 #include "tools/atcpack/ArchiveWriter.h"
@@ -163,6 +167,57 @@ TEST(RecordsChar, EnemyFixture) {
     EXPECT_FLOAT_EQ(enemy.attacks[0].motions.vectorX, -2.0f);
     EXPECT_EQ(enemy.attacks[1].type, EEnemyAttack::Assault);
     EXPECT_FLOAT_EQ(enemy.attacks[1].motions.angle, 0.0f);
+}
+
+// Record numbers went through tinyxml2's own reads, which wrap: "-1" read as 4,294,967,295 and "4294967396"
+// as 100, and "abc" as 0 without a word. They are read wide, held to their field's range and logged.
+TEST(RecordsNumbers, ValuesAreReadWideHeldToTheirFieldAndLogged) {
+    struct Case {
+        const char* text;
+        int64_t asUnsigned, asSigned;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"12", 12, 12, false},
+        {" +12 ", 12, 12, false},
+        {"12.0", 12, 12, false},  // a whole number written as a decimal, as the sample heroes do
+        {"0x1F", 31, 31, false},
+        {"-1", 0, -1, true},
+        {"4294967295", 4294967295, INT32_MAX, true},
+        {"4294967396", 4294967295, INT32_MAX, true},
+        {"8589934592", 4294967295, INT32_MAX, true},
+        {"-2147483648", 0, INT32_MIN, true},
+        {"99999999999999999999999", 4294967295, INT32_MAX, true},
+        {"abc", 0, 0, true},
+        {"12abc", 0, 0, true},
+        {"", 0, 0, true},
+        {"1.5.2", 0, 0, true},
+    };
+    std::vector<std::string> lines;
+    engine::setLogSink([&](engine::LogLevel, std::string_view tag, std::string_view message) {
+        if (tag == "records") lines.emplace_back(message);
+    });
+    for (const Case& c : cases) {
+        Doc d(std::string("<root><v n=\"") + c.text + "\"/></root>");
+        const tinyxml2::XMLElement* v = d.root->FirstChildElement("v");
+        lines.clear();
+        EXPECT_EQ(dataxml::u32(v, "n"), c.asUnsigned) << c.text;
+        EXPECT_EQ(dataxml::i32(v, "n"), c.asSigned) << c.text;
+        EXPECT_EQ(lines.empty(), !c.logged) << c.text;
+        if (!lines.empty()) {
+            EXPECT_NE(lines[0].find("<v> n="), std::string::npos) << lines[0];
+        }
+    }
+    lines.clear();
+    EXPECT_EQ(dataxml::u32(nullptr, "n"), 0u);
+    EXPECT_EQ(dataxml::u32(Doc("<root><v/></root>").root->FirstChildElement("v"), "n"), 0u);
+    EXPECT_TRUE(lines.empty()) << "an absent value is no fault";
+
+    // An enemy is worth at most what a wallet holds: 4,294,967,295 coins once hung the kill's frame.
+    auto enemy = readInline<SDataEnemy>(R"(<root><enemy exp="4294967295" gold="-7"/></root>)", CmUtil::fillDataEnemy);
+    EXPECT_EQ(enemy.exp, 999999999u);
+    EXPECT_EQ(enemy.gold, 0u);
+    engine::setLogSink(nullptr);
 }
 
 TEST(RecordsChar, EnemySpeedAndCategoryDefaults) {

@@ -159,6 +159,25 @@ TEST_F(SceneShopTest, CategoriesOfferWhatCanStillBeBoughtAndAnEmptyOneSaysSo) {
     EXPECT_TRUE(price == nullptr || !price->isVisible());
 }
 
+// Prices were read through a reader that wraps: "abc" and 8589934592 sold the weapon for nothing and
+// 4294967396 for 100. A price that does not read as a number from 0 to 4,294,967,295 is not for sale.
+TEST_F(SceneShopTest, AnOfferWhosePriceDoesNotReadIsNotForSale) {
+    packRecord("shop_no1", R"(<root no="1"><shop>
+        <weapons><item no="1" kind="gold" price="abc"/><item no="2" kind="gold" price="8589934592"/>
+          <item no="3" kind="gold" price="4294967396"/></weapons>
+        <armors><item no="1" kind="gold" price=" 700 "/><item no="3" kind="gold" price="-1"/></armors></shop></root>)");
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    ASSERT_NE(show(), nullptr);
+    auto& save = playdata->getPdata();
+    save.weapons = {};
+    openCategory(EItemKind::Weapon);
+    EXPECT_EQ(shop->getChildByTag(SceneShop::kTagItemSelect), nullptr) << "no weapon is offered";
+    EXPECT_TRUE(save.weapons.empty());
+    EXPECT_EQ(save.gold, 10000);
+    openCategory(EItemKind::Armor);
+    EXPECT_EQ(shownNumbers(), (std::vector<uint32_t>{1}));  // spaces around a number are no fault
+}
+
 TEST_F(SceneShopTest, ToolRowsKeepTheirIndexInTheWholeList) {
     ASSERT_NE(show(), nullptr);
     playdata->getPdata().tools = {{3, 3}};

@@ -1,6 +1,6 @@
 // The pause scene pushed over a battle: its buttons, the tool list with its stock and its refusals, the
-// boost list's two taps and its one boost per battle, giving up and going back, the sound it pauses and
-// the paused span kept out of play time.
+// boost list's two taps and its one boost per battle, giving up and going back, the sound it pauses, the
+// paused span kept out of play time, and the developer menu opened over it.
 
 #include <gtest/gtest.h>
 
@@ -8,17 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/WeakRef.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
 #include "game/app/LaunchConfig.h"
+#include "game/app/SceneBoot.h"
 #include "game/battle/pause/ScenePause.h"
 #include "game/battle/scene/SceneGame.h"
+#include "game/common/Pool.h"
 #include "game/common/Util.h"
 #include "game/common/ui/LayerListSelect.h"
 #include "game/common/ui/LayerMsgWindow.h"
 #include "game/common/ui/LayerSummary.h"
 #include "game/debug/Debug.h"
+#include "game/scenes/stage/SceneStage.h"
 #include "tests/game/battle/BattleTestSupport.h"
 
 namespace {
@@ -103,6 +107,22 @@ protected:
     static size_t timesPlayed(const std::string& file) {
         const auto played = playedEffects();
         return static_cast<size_t>(std::count(played.begin(), played.end(), file));
+    }
+
+    /// Quest q played in a battle scene of its own, which runs alone.
+    engine::Scene* runBattle(uint32_t q) {
+        zr::SGame game{q, 1, nullptr, {}};
+        engine::Scene* engineScene = zr::SceneGame::createScene(game);
+        auto* battle = dynamic_cast<zr::SceneGame*>(engineScene->getChildren().at(1));
+        if (!battle) return nullptr;
+        battle->setSeq(99);  // no downloads here
+        Director::getInstance()->replaceScene(engineScene);
+        harness->step(1);
+        mng = MngGame::getIns();
+        mng->init(battle->getGame());
+        harness->step(2);
+        mng->startPlay();
+        return engineScene;
     }
 
     MngGame* mng = nullptr;
@@ -343,18 +363,51 @@ TEST_F(BattlePause, WithTheSettingTheDeveloperMenuOpensOverThePauseAndActsOnTheB
     zr::LaunchConfig::get().developerMenu = false;
 }
 
+TEST_F(BattlePause, RestartAndTheMapJumpFromThePauseEndTheBattleUnderIt) {
+    zr::LaunchConfig::get().developerMenu = true;
+    struct Case {
+        int command;
+        int frames;  // the map comes in through a fade of one second
+        bool (*arrived)(engine::Node*);
+    };
+    const Case cases[] = {
+        {0, 1, [](engine::Node* n) { return dynamic_cast<zr::SceneBoot*>(n) != nullptr; }},
+        {7, 70, [](engine::Node* n) { return dynamic_cast<zr::SceneStage*>(n) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        engine::WeakRef<engine::Scene> battle(runBattle(1));
+        ASSERT_FALSE(battle.expired());
+        harness->step(10);
+        mng->pushPause();
+        harness->step(2);
+        ASSERT_EQ(Director::getInstance()->getSceneCount(), 2u);
+        auto* shown = dynamic_cast<ScenePause*>(Director::getInstance()->getRunningScene()->getChildren().at(1));
+        ASSERT_NE(shown, nullptr);
+        harness->tap(engine::Vec2(20, 620));
+        auto* menu = dynamic_cast<zr::Debug*>(shown->layerZ4->getChildByTag(zr::Debug::kTagLayer));
+        ASSERT_NE(menu, nullptr);
+        menu->runCommand(c.command);
+        harness->step(c.frames);
+
+        Director* director = Director::getInstance();
+        EXPECT_EQ(director->getSceneCount(), 1u) << "the battle scene is not left under the new one";
+        engine::Scene* running = director->getRunningScene();
+        ASSERT_NE(running, nullptr);
+        ASSERT_GT(running->getChildrenCount(), 1u);
+        EXPECT_TRUE(c.arrived(running->getChildren().at(1)));
+        EXPECT_TRUE(battle.expired());
+        // As after a battle's result: the next screen finds no battle manager and no particle pool.
+        EXPECT_FALSE(MngGame::existIns());
+        EXPECT_FALSE(zr::Pool::existIns());
+        mng = nullptr;
+    }
+    zr::LaunchConfig::get().developerMenu = false;
+}
+
 TEST_F(BattlePause, ThePausedSpanIsNoPlayTime) {
-    zr::SGame game{1, 1, nullptr, {}};
-    engine::Scene* engineScene = zr::SceneGame::createScene(game);
-    auto* battle = dynamic_cast<zr::SceneGame*>(engineScene->getChildren().at(1));
-    ASSERT_NE(battle, nullptr);
-    battle->setSeq(99);  // no downloads here
-    Director::getInstance()->replaceScene(engineScene);
-    harness->step(1);
-    mng = MngGame::getIns();
-    mng->init(battle->getGame());
-    harness->step(2);
-    mng->startPlay();
+    engine::Scene* engineScene = runBattle(1);
+    ASSERT_NE(engineScene, nullptr);
     harness->step(60);
     const uint64_t before = mng->getPlayTime();
 
