@@ -68,9 +68,7 @@ protected:
     /// unpaced run does, so that a download lands on the same frame however busy the machine is.
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (host::outsideWorkPending() && std::chrono::steady_clock::now() < giveUp)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            replaytest::waitOutsideWork();
             harness->step();
         }
     }

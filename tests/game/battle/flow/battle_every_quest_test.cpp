@@ -123,7 +123,7 @@ protected:
         for (int frame = 0; frame < limit; ++frame) {
             if (cond()) return true;
             harness->step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            replaytest::waitOutsideWork();
         }
         return cond();
     }
@@ -138,7 +138,7 @@ protected:
     /// scene read through. battle is the scene layer that runs it.
     void startQuest(const QuestCase& c, zr::SceneGame*& battle) {
         // As on the title: the base package arrives before the save data is read, which reads records.
-        ASSERT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
+        ASSERT_EQ(run(zr::ELayerLoadingPackage, nullptr, 3000, waitEach), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
         zr::Playdata* playdata = zr::Playdata::getIns();
         // A returning player with the map's notices and the battle's explanations seen, and a bonus and a
         // support whistle in the bag.
@@ -148,7 +148,7 @@ protected:
         enter("planet downloads");
         zr::SVariables planet;
         planet.num2 = c.planet;
-        ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet), std::vector<int>{zr::ELayerLoadingResultDone}) << "the planet";
+        ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet, 3000, waitEach), std::vector<int>{zr::ELayerLoadingResultDone}) << "the planet";
         playdata->setQuestState(c.planet, zr::EQuestState::Enable);
         playdata->setQuestState(c.quest, zr::EQuestState::Enable);
         playdata->setQuestClear(c.quest, 1);
@@ -192,7 +192,7 @@ protected:
         zr::SVariables won;
         won.num2 = 1;
         won.nums = {static_cast<int>(weapon)};
-        ASSERT_EQ(run(zr::ELayerLoadingReward, &won), std::vector<int>{zr::ELayerLoadingResultDone}) << weapon;
+        ASSERT_EQ(run(zr::ELayerLoadingReward, &won, 3000, waitEach), std::vector<int>{zr::ELayerLoadingResultDone}) << weapon;
         zr::Playdata::getIns()->getPdata().hero.weapon = weapon;
     }
 
@@ -314,6 +314,9 @@ protected:
             << " of " << mng->enemies << " counted kills, " << beaten << " enemies beaten";
         if (zr::Hero* hero = mng->getHero()) hero->setInvincible(false);
     }
+
+    /// Each frame of a loading run waits for its transfers first.
+    static void waitEach(int) { replaytest::waitOutsideWork(); }
 
     /// What the run does next, named in the lines it logs.
     void enter(const char* name) { log.enter(name); }
@@ -574,14 +577,14 @@ TEST_P(EveryQuest, LosesItsPlanetWithoutMissingContent) {
 class EveryQuestTogether : public EveryQuest {};
 
 TEST_F(EveryQuestTogether, MeetEveryAttackPattern) {
-    ASSERT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
+    ASSERT_EQ(run(zr::ELayerLoadingPackage, nullptr, 3000, waitEach), std::vector<int>{zr::ELayerLoadingResultDone}) << "the base package";
     zr::Playdata* playdata = zr::Playdata::getIns();
     const uint32_t own = playdata->getPdata().hero.weapon;
     std::set<uint32_t> enemy, hero;
     for (const QuestCase& c : kQuests) {
         zr::SVariables planet;
         planet.num2 = c.planet;
-        ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet), std::vector<int>{zr::ELayerLoadingResultDone}) << c.planet;
+        ASSERT_EQ(run(zr::ELayerLoadingQuest, &planet, 3000, waitEach), std::vector<int>{zr::ELayerLoadingResultDone}) << c.planet;
         if (c.weapon != 0) {
             ASSERT_NO_FATAL_FAILURE(takeWeapon(c.weapon));
         } else {
@@ -589,7 +592,7 @@ TEST_F(EveryQuestTogether, MeetEveryAttackPattern) {
         }
         zr::SVariables battle;
         battle.num2 = c.quest;
-        ASSERT_EQ(run(zr::ELayerLoadingGameDL, &battle), std::vector<int>{zr::ELayerLoadingResultDone}) << c.quest;
+        ASSERT_EQ(run(zr::ELayerLoadingGameDL, &battle, 3000, waitEach), std::vector<int>{zr::ELayerLoadingResultDone}) << c.quest;
         const zr::SDataQuest* quest = zr::CmUtil::getIns()->getDataQuest(c.quest);
         ASSERT_NE(quest, nullptr) << "quest " << c.quest;
         for (const zr::SDataQuestEnemy& entry : quest->enemies) {
