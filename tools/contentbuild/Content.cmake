@@ -407,6 +407,25 @@ foreach(line IN LISTS sound_lines)
     --hash ${hashes}/${rel}.hash DEPENDS ${sound_list} contentbuild)
 endforeach()
 
+# ---- Sounds the app carries itself: content/sound/bundled.txt, copies of the package's files -------------
+set(bundled_list ${content_src}/sound/bundled.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${bundled_list})
+file(STRINGS ${bundled_list} bundled_lines REGEX "^[A-Za-z]")
+foreach(line IN LISTS bundled_lines)
+  string(REPLACE " " ";" words "${line}")
+  list(POP_FRONT words folder kind)
+  foreach(n IN LISTS words)
+    if(kind STREQUAL "bgm")
+      set(rel Sound/BGM/bgm_no${n}.ogg)
+    else()
+      set(rel Sound/SE/se_no${n}.ogg)
+    endif()
+    get_filename_component(name ${rel} NAME)
+    content_local_file(${folder}/${name} COMMAND contentbuild copy ${package}/${rel} ${assets}/${folder}/${name}
+      DEPENDS ${package}/${rel} contentbuild)
+  endforeach()
+endforeach()
+
 # ---- The database document, after every package file -----------------------------------------------
 file(MAKE_DIRECTORY ${assets}/Test ${state})
 set(db_template ${content_src}/cloud/database.template.json)

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -26,6 +28,7 @@
 #include "game/common/media/MngSpine.h"
 #include "game/data/records/CmUtil.h"
 #include "game/data/save/Playdata.h"
+#include "host/OutsideWork.h"
 #include "tests/game/data/LoadingTestSupport.h"
 #include "tests/game/scenes/StageTestSupport.h"
 
@@ -60,6 +63,25 @@ inline void startBattleRun(const host::Settings& settings, const std::filesystem
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(std::string(TOLVARN_ASSETS_DIR) + "/");
     files->setWritablePath(data.string());
+}
+
+/// Waits (ten seconds at most) for the work under way off the frame thread, the transfers, as an unpaced run
+/// does before each frame, so that a download lands on the same frame however busy the machine is.
+inline void waitOutsideWork() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (host::outsideWorkPending() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+/// The cloud the content build made, reached as the desktop host reaches it.
+inline host::cloud::AppOptions builtCloud() {
+    const fs::path built = fs::weakly_canonical(fs::path(TOLVARN_ASSETS_DIR) / "../cloud");
+    host::cloud::AppOptions options;
+    options.databaseUrl = "file://" + (built / "database.json").string();
+    options.storageUrl = "file://" + built.string();
+    // The cloud's own stall rule runs on the wall clock: a loaded machine may leave a file untouched for a while.
+    options.stallTimeoutMs = 120000;
+    return options;
 }
 
 /// A tap on the middle of a button, wherever its parents put it; a frame is drawn first, since the list

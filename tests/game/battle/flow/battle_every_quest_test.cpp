@@ -46,6 +46,7 @@
 #include "game/events/LayerEvent.h"
 #include "game/scenes/result/SceneResult.h"
 #include "game/scenes/tutorial/SceneTuto.h"
+#include "tests/game/MissingContentLog.h"
 #include "tests/game/battle/flow/BattleReplaySupport.h"
 #include "tests/game/data/LoadingTestSupport.h"
 #include "tests/game/scenes/StageTestSupport.h"
@@ -110,21 +111,6 @@ std::set<uint32_t> weaponPatterns(uint32_t weapon) {
 /// frames bounds them (the test's own time limit does).
 constexpr int kUntilDone = 1'000'000;
 
-/// Words of the log lines that tell of content the run asked for and did not have.
-constexpr const char* kMissingWords[] = {
-    "not found",      "no sprite frame", "cannot find",       "can't find",    "no body",         "missing",
-    "does not exist", "no such",         "could not be made", "could not load", "cannot load",    "no record",
-    "defaults",       "not loaded",      "cannot open",       "could not open", "couldn't open",  "could not be read",
-    "no frame",       "download of",     "no animation named"};
-
-bool meansMissing(const std::string& line) {
-    std::string lower = line;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* word : kMissingWords)
-        if (lower.find(word) != std::string::npos) return true;
-    return false;
-}
-
 class EveryQuest : public loadingtest::LoadingFixture, public testing::WithParamInterface<QuestCase> {
 protected:
     void SetUp() override {
@@ -132,22 +118,13 @@ protected:
         replaytest::startBattleRun(settings, data);
         // The built cloud, as the desktop host reaches it; the data folder starts empty.
         host::cloud::App::destroyInstance();
-        const fs::path built = fs::weakly_canonical(fs::path(TOLVARN_ASSETS_DIR) / "../cloud");
-        host::cloud::AppOptions options;
-        options.databaseUrl = "file://" + (built / "database.json").string();
-        options.storageUrl = "file://" + built.string();
-        // The cloud's own stall rule runs on the wall clock: a loaded machine may leave a file untouched for a while.
-        options.stallTimeoutMs = 120000;
-        useCloud(options);
+        useCloud(replaytest::builtCloud());
         zr::CmUtil::getIns()->setSearchPath();
         engine::setLogLevel(engine::LogLevel::Info);
-        engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
-            std::lock_guard lock(linesMutex);
-            lines.push_back(Line{phase, std::string(tag) + ": " + std::string(message)});
-        });
+        log.install();
     }
     void TearDown() override {
-        engine::setLogSink(nullptr);
+        missingtest::LogLines::uninstall();
         replaytest::endBattle(*harness);
         LoadingFixture::TearDown();
         replaytest::restoreDefaults();
@@ -398,39 +375,14 @@ protected:
     }
 
     /// What the run does next, named in the lines it logs.
-    void enter(const char* name) {
-        std::lock_guard lock(linesMutex);
-        phase = name;
-    }
-    /// The lines logged so far that tell of missing content, each once with the phase that first logged it
-    /// and how often it came.
-    std::string missing(size_t& count) {
-        std::lock_guard lock(linesMutex);
-        std::vector<std::pair<Line, int>> found;
-        for (const Line& line : lines) {
-            if (!meansMissing(line.text) || allowed(line)) continue;
-            auto same =
-                std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first.text == line.text; });
-            if (same == found.end()) found.push_back({line, 1});
-            else ++same->second;
-        }
-        count = found.size();
-        std::string out;
-        for (const auto& [line, times] : found)
-            out += "\n  [" + line.phase + "] " + line.text + (times > 1 ? " (x" + std::to_string(times) + ")" : "");
-        return out;
-    }
+    void enter(const char* name) { log.enter(name); }
+    /// The lines logged so far that tell of missing content, each once with the phase that first logged it.
+    std::string missing(size_t& count) { return log.missing(count, allowed); }
 
-    /// One logged line and the phase it came in.
-    struct Line {
-        std::string phase;
-        std::string text;
-    };
+    using Line = missingtest::LogLines::Line;
     static bool allowed(const Line& line);
 
-    std::mutex linesMutex;
-    std::string phase = "base package";
-    std::vector<Line> lines;
+    missingtest::LogLines log{"base package"};
 };
 
 TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
@@ -679,9 +631,12 @@ TEST_P(EveryQuest, LosesItsPlanetWithoutMissingContent) {
         if (mng->getMngGameState() == EMngGameState::Play) mng->setStamina(0);
         if (auto* screen = dynamic_cast<zr::LayerDestory*>(mng->layerChild(5, zr::LayerDestory::kTagLayer))) {
             shown = shown || screen->getModel() != nullptr;
+            // Each tap steps frames, which may end the screen and its points: their places are taken first.
+            std::vector<Vec2> spots;
             for (const auto& point : screen->getBreakPoints())
                 if (!point.hit && point.node.get() && point.node->isVisible())
-                    harness->tap(point.node->getPosition() + Vec2(-20, -30));
+                    spots.push_back(point.node->getPosition() + Vec2(-20, -30));
+            for (const Vec2& spot : spots) harness->tap(spot);
         }
         frames(6);
     }
