@@ -140,7 +140,9 @@ TEST_F(BattleHitsDamage, AGlancingShotLeavesTheListButStrikesTheOthersItTouchedT
     ProbeEnemy* open = enemy(Vec2(805, 150));
     ProbeEnemy* second = enemy(Vec2(810, 150), 50);
     frames(2);
-    zr::SDataSkill snapped = record(10);
+    // Strong enough that the hero's random aim never brings it to nothing against the open one, and still
+    // short of the others' defence.
+    zr::SDataSkill snapped = record(45);
     snapped.snap = true;
     zr::Skill* glance = skill(hero, snapped, Vec2(805, 150), &mng->heroSkillList);
     engine::RefPtr<zr::Skill> watch(glance);

@@ -134,12 +134,20 @@ protected:
     bool until(const std::function<bool()>& cond, int limit) {
         for (int frame = 0; frame < limit; ++frame) {
             if (cond()) return true;
-            stepFrame();
+            playFrame();
         }
         return cond();
     }
+    /// One frame; with heroKeptWhole, the hero and the planet are made whole first while the battle plays,
+    /// so that the quest's crowd cannot end a run that means to reach every path.
+    void playFrame() {
+        if (heroKeptWhole && MngGame::existIns() && MngGame::getIns()->getMngGameState() == EMngGameState::Play)
+            keepWhole(MngGame::getIns());
+        stepFrame();
+    }
+    bool heroKeptWhole = false;
     void frames(int n) {
-        for (int frame = 0; frame < n; ++frame) stepFrame();
+        for (int frame = 0; frame < n; ++frame) playFrame();
     }
     void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
     bool heroStands(MngGame* mng, int limit = 240) {
@@ -391,6 +399,7 @@ TEST_P(EveryQuest, PlaysFromItsOwnDownloadsWithoutMissingContent) {
     ASSERT_NO_FATAL_FAILURE(startQuest(c, battle));
     MngGame* mng = MngGame::getIns();
     const zr::SDataQuest quest = *zr::CmUtil::getIns()->getDataQuest(c.quest);
+    heroKeptWhole = true;
 
     enter("super form");
     // The super form and back.
