@@ -61,7 +61,7 @@ void HitGrid::build(const std::vector<engine::Rect>& rects, const std::vector<ch
         for (size_t i = 0; i < rects_.size(); ++i) {
             if (!placed_[i] || !regular(rects_[i])) continue;
             const engine::Rect& r = rects_[i];
-            int c0, c1, r0, r1;
+            int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
             cellRange(r.getMinX(), r.getMaxX(), minX_, cols_, c0, c1);
             cellRange(r.getMinY(), r.getMaxY(), minY_, rows_, r0, r1);
             for (int y = r0; y <= r1; ++y)
