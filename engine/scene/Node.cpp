@@ -45,9 +45,11 @@ Node::~Node() {
     for (Node* child : children_) child->parent_ = nullptr;
     if (Director* d = director()) {
         // Normally cleanup() did this; a node freed without removal must not leave dangling entries.
-        d->getActionManager()->removeAllActionsFromTarget(this);
-        d->getActionManager()->resumeTarget(this);
-        d->getScheduler()->unscheduleAllForTarget(this);
+        if (actionsTouched_) {
+            d->getActionManager()->removeAllActionsFromTarget(this);
+            d->getActionManager()->resumeTarget(this);
+        }
+        if (schedulesTouched_) d->getScheduler()->unscheduleAllForTarget(this);
         d->getEventDispatcher()->removeEventListenersForTarget(this);
     }
 }
@@ -278,10 +280,10 @@ void Node::countTag(int tag, int delta) {
     }
 }
 
-bool Node::hasChildTagged(int tag) const {
+uint32_t Node::childrenTagged(int tag) const {
     auto at = std::lower_bound(childTags_.begin(), childTags_.end(), tag,
                                [](const std::pair<int, uint32_t>& e, int t) { return e.first < t; });
-    return at != childTags_.end() && at->first == tag;
+    return at != childTags_.end() && at->first == tag ? at->second : 0;
 }
 
 void Node::insertChild(Node* child, int localZ) {
@@ -331,7 +333,15 @@ const Vector<Node>& Node::getChildren() const {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    if (!hasChildTagged(tag)) return nullptr;  // most searches of a large layer are for a node that is not there
+    // Most searches of a large layer are for a node that is not there, or for the one node of its tag,
+    // which is the first in any order: neither needs the children sorted.
+    const uint32_t tagged = childrenTagged(tag);
+    if (tagged == 0) return nullptr;
+    if (tagged == 1) {
+        for (Node* child : children_.raw())
+            if (child && child->tag_ == tag) return child;
+        return nullptr;
+    }
     for (Node* child : getChildren())
         if (child->tag_ == tag) return child;
     return nullptr;
@@ -440,8 +450,8 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    stopAllActions();
-    unscheduleAllCallbacks();
+    if (actionsTouched_) stopAllActions();
+    if (schedulesTouched_) unscheduleAllCallbacks();
     if (Director* d = director()) d->getEventDispatcher()->removeEventListenersForTarget(this);
     Vector<Node> snapshot = getChildren();
     for (Node* child : snapshot) child->cleanup();
@@ -453,17 +463,23 @@ void Node::pause() {
         // paused anyway, so a node with nothing to pause leaves no pause behind: tearing down a large
         // scene then costs no bookkeeping per node.
         ActionManager* actions = d->getActionManager();
-        if (running_ || actions->getNumberOfRunningActionsInTarget(this) > 0) actions->pauseTarget(this);
+        if (running_ || (actionsTouched_ && actions->getNumberOfRunningActionsInTarget(this) > 0)) {
+            actions->pauseTarget(this);
+            actionsTouched_ = true;
+        }
         Scheduler* scheduler = d->getScheduler();
-        if (running_ || scheduler->hasEntries(this)) scheduler->pauseTarget(this);
+        if (running_ || (schedulesTouched_ && scheduler->hasEntries(this))) {
+            scheduler->pauseTarget(this);
+            schedulesTouched_ = true;
+        }
         d->getEventDispatcher()->pauseEventListenersForTarget(this);
     }
 }
 
 void Node::resume() {
     if (Director* d = director()) {
-        d->getActionManager()->resumeTarget(this);
-        d->getScheduler()->resumeTarget(this);
+        if (actionsTouched_) d->getActionManager()->resumeTarget(this);
+        if (schedulesTouched_) d->getScheduler()->resumeTarget(this);
         d->getEventDispatcher()->resumeEventListenersForTarget(this);
     }
 }
@@ -472,6 +488,7 @@ void Node::resume() {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
+    actionsTouched_ = true;
     director()->getActionManager()->addAction(action, this, !running_);
     return action;
 }
@@ -498,7 +515,10 @@ size_t Node::getNumberOfRunningActionsByTag(int tag) const {
 
 // --- Updates -------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { director()->getScheduler()->scheduleUpdate(this, !running_); }
+void Node::scheduleUpdate() {
+    schedulesTouched_ = true;
+    director()->getScheduler()->scheduleUpdate(this, !running_);
+}
 
 void Node::unscheduleUpdate() {
     if (Director* d = director()) d->getScheduler()->unscheduleUpdate(this);
@@ -507,10 +527,12 @@ void Node::unscheduleUpdate() {
 bool Node::isUpdateScheduled() const { return director()->getScheduler()->isUpdateScheduled(this); }
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+    schedulesTouched_ = true;
     director()->getScheduler()->schedule(callback, this, interval, UINT32_MAX, 0, !running_, key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+    schedulesTouched_ = true;
     director()->getScheduler()->schedule(callback, this, 0, 0, delay, !running_, key);
 }
 

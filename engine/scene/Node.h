@@ -255,7 +255,7 @@ private:
     void compactChildren() const;
     void reindexChildren() const;
     void countTag(int tag, int delta);
-    bool hasChildTagged(int tag) const;
+    uint32_t childrenTagged(int tag) const;
     void propagateOpacity();
     void propagateColor();
 
@@ -275,6 +275,10 @@ private:
     mutable bool childrenDirty_ = false;
     bool running_ = false;
     bool transitionDone_ = false;
+    // Whether the action manager or the scheduler was ever told of this node: one that never ran an
+    // action or asked for an update (a hit box, a label) has nothing there to pause, resume or remove.
+    bool actionsTouched_ = false;
+    bool schedulesTouched_ = false;
 
     mutable Mat4 localTransform_;
     Mat4 worldTransform_;
