@@ -12,7 +12,10 @@ public:
     /// A boss (autoreleased); null when init fails.
     static Boss* createBoss(const SDataEnemy& data);
     /// The main area.
-    Boss() { area = EQuestArea::Main; }
+    Boss() {
+        area = EQuestArea::Main;
+        bossSelf = this;
+    }
 
     virtual EEnemyType getEnemyType() const { return enemyType; }
     virtual void setEnemyType(EEnemyType t) { enemyType = t; }

@@ -13,6 +13,9 @@
 
 namespace zr {
 
+class Boss;
+class Mob;
+
 /// Base of every enemy.
 class Enemy : public Char {
 public:
@@ -75,6 +78,11 @@ public:
     // ---- Record and state ------------------------------------------------------------------------
 
     SDataEnemy& getData() { return enemyData; }
+    /// This enemy as a boss, or null: the battle asks it of every enemy every frame, so the boss names
+    /// itself instead of a type test.
+    Boss* asBoss() const { return bossSelf; }
+    /// This enemy as a mob, or null (named by the mob itself, as asBoss).
+    Mob* asMob() const { return mobSelf; }
     uint32_t getState() const { return state; }
 
     // ---- Motions (true when started) ---------------------------------------------------------------
@@ -115,6 +123,8 @@ protected:
     Enemy* parentEnemy = nullptr;  ///< retained
     SDataEnemy enemyData;
     uint32_t state = kIdle;
+    Boss* bossSelf = nullptr;  ///< this, set by the boss
+    Mob* mobSelf = nullptr;    ///< this, set by the mob
 };
 
 }  // namespace zr

@@ -15,6 +15,8 @@ class Mob : public Enemy {
 public:
     /// A mob (autoreleased); null when init fails.
     static Mob* createMob(const SDataEnemy& data);
+    /// Names itself a mob (Enemy::asMob).
+    Mob() { mobSelf = this; }
     /// The enemy's init, without the death effect and never reaching dead end by itself.
     bool init(const SDataEnemy& data);
 

@@ -45,7 +45,7 @@ void MngGame::updateEnemy() {
 }
 
 void MngGame::runEnemyStandby(Enemy* enemy, Hero* hero) {
-    Boss* boss = dynamic_cast<Boss*>(enemy);
+    Boss* boss = enemy->asBoss();
     float cycle = enemy->getAttackCyc();
     if (boss) {
         cycle = enemy->getBossAttackCyc();

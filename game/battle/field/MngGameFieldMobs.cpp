@@ -8,7 +8,7 @@
 namespace zr {
 
 bool MngGame::runMobReaction(Enemy* enemy) {
-    auto* mob = dynamic_cast<Mob*>(enemy);
+    Mob* mob = enemy->asMob();
     if (!mob || mob->getStatusNow().hp != 0 || mob->getReaction() == ESkillReaction::None ||
         mob->getState() == Enemy::kReaction)
         return false;
@@ -40,7 +40,7 @@ void MngGame::updateMob() {
         if (i >= mobList.size()) continue;
         engine::RefPtr<Enemy> mob(mobList.at(i));
         if (runMobReaction(mob.get())) continue;
-        if (auto* m = dynamic_cast<Mob*>(mob.get()); m && !m->getReactionFinish()) continue;  // its end waits
+        if (auto* m = mob->asMob(); m && !m->getReactionFinish()) continue;  // its end waits
 
         if (mob->getSeqChar() == Char::kCharSeqDeadEnd) {
             const int index = mob->getEnemyIndex();

@@ -22,8 +22,6 @@ void HitGrid::build(const std::vector<engine::Rect>& rects, const std::vector<ch
     placed_.resize(rects_.size(), 0);
     loose_.clear();
     entries_.clear();
-    seen_.assign(rects_.size(), 0);
-    stamp_ = 0;
     gridded_ = false;
     if (rects_.size() < kGridFrom) return;
 
@@ -34,6 +32,7 @@ void HitGrid::build(const std::vector<engine::Rect>& rects, const std::vector<ch
         const engine::Rect& r = rects_[i];
         if (!regular(r)) {
             loose_.push_back(static_cast<uint32_t>(i));
+            placed_[i] = 2;  // tried by every query, outside the cells
             continue;
         }
         x0 = filed ? std::min(x0, r.getMinX()) : r.getMinX();
@@ -46,41 +45,56 @@ void HitGrid::build(const std::vector<engine::Rect>& rects, const std::vector<ch
     }
     if (filed == 0) return;
     // Cells about the size of an average rectangle, so that each lands in a few; never more cells than
-    // the area needs.
+    // the area needs, nor many more than there are rectangles (every cell is counted at each filing).
     cell_ = std::max({w / static_cast<float>(filed), h / static_cast<float>(filed), 1.0f});
     cell_ = std::max({cell_, (x1 - x0) / kMaxCellsPerSide, (y1 - y0) / kMaxCellsPerSide});
+    const float cellsFor = static_cast<float>(std::max<size_t>(64, 4 * filed));
+    for (;;) {
+        cols_ = std::clamp(static_cast<int>((x1 - x0) / cell_) + 1, 1, kMaxCellsPerSide + 1);
+        rows_ = std::clamp(static_cast<int>((y1 - y0) / cell_) + 1, 1, kMaxCellsPerSide + 1);
+        const float cells = static_cast<float>(cols_) * static_cast<float>(rows_);
+        if (cells <= cellsFor) break;
+        cell_ *= std::sqrt(cells / cellsFor) * 1.01f;
+    }
+    perCell_ = 1.0f / cell_;
     minX_ = x0;
     minY_ = y0;
-    cols_ = std::clamp(static_cast<int>((x1 - x0) / cell_) + 1, 1, kMaxCellsPerSide + 1);
-    rows_ = std::clamp(static_cast<int>((y1 - y0) / cell_) + 1, 1, kMaxCellsPerSide + 1);
     gridded_ = true;
 
-    // Two passes (count, then fill), so that each cell's entries stay in list order.
+    // Count, then fill, so that each cell's entries stay in list order; each rectangle's cells are
+    // reckoned once.
+    spans_.resize(rects_.size());
     cellStart_.assign(static_cast<size_t>(cols_) * static_cast<size_t>(rows_) + 1, 0);
-    auto each = [&](auto&& visit) {
-        for (size_t i = 0; i < rects_.size(); ++i) {
-            if (!placed_[i] || !regular(rects_[i])) continue;
-            const engine::Rect& r = rects_[i];
-            int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
-            cellRange(r.getMinX(), r.getMaxX(), minX_, cols_, c0, c1);
-            cellRange(r.getMinY(), r.getMaxY(), minY_, rows_, r0, r1);
-            for (int y = r0; y <= r1; ++y)
-                for (int x = c0; x <= c1; ++x) visit(static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x), i);
-        }
-    };
-    each([&](size_t c, size_t) { ++cellStart_[c + 1]; });
+    const size_t cols = static_cast<size_t>(cols_);
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        if (placed_[i] != 1) continue;
+        const engine::Rect& r = rects_[i];
+        int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+        cellRange(r.getMinX(), r.getMaxX(), minX_, cols_, c0, c1);
+        cellRange(r.getMinY(), r.getMaxY(), minY_, rows_, r0, r1);
+        spans_[i] = Span{static_cast<int16_t>(c0), static_cast<int16_t>(c1), static_cast<int16_t>(r0), static_cast<int16_t>(r1)};
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x) ++cellStart_[static_cast<size_t>(y) * cols + static_cast<size_t>(x) + 1];
+    }
     for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     entries_.resize(cellStart_.back());
-    std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-    each([&](size_t c, size_t i) { entries_[fill[c]++] = static_cast<uint32_t>(i); });
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        if (placed_[i] != 1) continue;
+        const Span& s = spans_[i];
+        for (int y = s.r0; y <= s.r1; ++y)
+            for (int x = s.c0; x <= s.c1; ++x)
+                entries_[fill_[static_cast<size_t>(y) * cols + static_cast<size_t>(x)]++] = static_cast<uint32_t>(i);
+    }
 }
 
 bool HitGrid::cellRange(float lo, float hi, float origin, int count, int& first, int& last) const {
-    // Floor of a monotone expression on both ends: rectangles that share an edge share a cell.
-    const float a = std::floor((lo - origin) / cell_), b = std::floor((hi - origin) / cell_);
-    if (b < 0 || a > static_cast<float>(count - 1)) return false;
+    // A monotone expression on both ends, cut to whole cells: rectangles that share an edge share a cell.
+    const float a = (lo - origin) * perCell_, b = (hi - origin) * perCell_;
+    const float n = static_cast<float>(count);
+    if (b < 0 || a >= n) return false;
     first = a < 0 ? 0 : static_cast<int>(a);
-    last = b > static_cast<float>(count - 1) ? count - 1 : static_cast<int>(b);
+    last = b >= n ? count - 1 : static_cast<int>(b);
     return true;
 }
 
@@ -93,36 +107,38 @@ void HitGrid::query(const engine::Rect& r, std::vector<uint32_t>& out) {
             if (placed_[i] && r.intersectsRect(rects_[i])) out.push_back(static_cast<uint32_t>(i));
         return;
     }
-    if (++stamp_ == 0) {  // wrapped: forget every mark
-        std::fill(seen_.begin(), seen_.end(), 0);
-        stamp_ = 1;
-    }
-    auto consider = [&](uint32_t i) {
-        if (seen_[i] == stamp_) return;
-        seen_[i] = stamp_;
-        if (r.intersectsRect(rects_[i])) out.push_back(i);
-    };
     // A rectangle turned inside out is taken by its true extent: whatever it touches lies within that.
     const float lx = std::min(r.getMinX(), r.getMaxX()), hx = std::max(r.getMinX(), r.getMaxX());
     const float ly = std::min(r.getMinY(), r.getMaxY()), hy = std::max(r.getMinY(), r.getMaxY());
     int c0, c1, r0, r1;
     const bool inside = cellRange(lx, hx, minX_, cols_, c0, c1) && cellRange(ly, hy, minY_, rows_, r0, r1);
-    if (inside && c0 == c1 && r0 == r1 && loose_.empty()) {
-        // One cell: its entries are already unique and in list order.
-        const size_t c = static_cast<size_t>(r0) * static_cast<size_t>(cols_) + static_cast<size_t>(c0);
-        for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k)
-            if (r.intersectsRect(rects_[entries_[k]])) out.push_back(entries_[k]);
-        return;
-    }
+    const size_t cols = static_cast<size_t>(cols_);
     if (inside) {
         for (int y = r0; y <= r1; ++y)
             for (int x = c0; x <= c1; ++x) {
-                const size_t c = static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x);
-                for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) consider(entries_[k]);
+                const size_t c = static_cast<size_t>(y) * cols + static_cast<size_t>(x);
+                for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+                    const uint32_t i = entries_[k];
+                    // A rectangle in several of these cells is tried in the first of them only.
+                    const Span& s = spans_[i];
+                    if (std::max<int>(s.c0, c0) != x || std::max<int>(s.r0, r0) != y) continue;
+                    if (r.intersectsRect(rects_[i])) out.push_back(i);
+                }
             }
     }
-    for (uint32_t i : loose_) consider(i);
-    std::sort(out.begin(), out.end());
+    for (uint32_t i : loose_)
+        if (r.intersectsRect(rects_[i])) out.push_back(i);
+    // Cells answer in list order each; the answers of several cells are put back into list order.
+    if (out.size() > 32) {
+        std::sort(out.begin(), out.end());
+        return;
+    }
+    for (size_t k = 1; k < out.size(); ++k) {
+        const uint32_t v = out[k];
+        size_t j = k;
+        for (; j > 0 && out[j - 1] > v; --j) out[j] = out[j - 1];
+        out[j] = v;
+    }
 }
 
 }  // namespace zr

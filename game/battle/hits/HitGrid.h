@@ -28,16 +28,20 @@ public:
 private:
     bool cellRange(float lo, float hi, float origin, int count, int& first, int& last) const;
 
+    struct Span {  // the cells a filed rectangle covers
+        int16_t c0, c1, r0, r1;
+    };
+
     std::vector<engine::Rect> rects_;
     std::vector<char> placed_;
     bool gridded_ = false;          // few rectangles are simply all tested
-    float minX_ = 0, minY_ = 0, cell_ = 1;
+    float minX_ = 0, minY_ = 0, cell_ = 1, perCell_ = 1;
     int cols_ = 0, rows_ = 0;
     std::vector<uint32_t> cellStart_;  // cell c's entries are entries_[cellStart_[c] .. cellStart_[c + 1])
     std::vector<uint32_t> entries_;
     std::vector<uint32_t> loose_;      // rectangles no cell can hold (turned inside out, not finite): always tried
-    std::vector<uint32_t> seen_;       // per rectangle, the last query that collected it
-    uint32_t stamp_ = 0;
+    std::vector<uint32_t> fill_;       // scratch of build
+    std::vector<Span> spans_;          // per rectangle, its cells (filed ones only)
 };
 
 }  // namespace zr

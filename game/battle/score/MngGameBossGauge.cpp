@@ -17,7 +17,7 @@ constexpr float kPinchShare = 0.3f;
 
 Boss* MngGame::isExistBoss() const {
     for (Enemy* enemy : enemyList) {
-        auto* boss = dynamic_cast<Boss*>(enemy);
+        Boss* boss = enemy->asBoss();
         if (boss && !boss->getDeathFlag()) return boss;
     }
     return nullptr;
