@@ -82,7 +82,8 @@ void MngGame::updateGold() {
     std::vector<engine::Sprite*> collected;
     WorldPlaces places;  // the coins lie on one layer
     for (engine::Sprite* coin : goldList)
-        if (coin->isVisible() && !coin->getName().empty() && hitBoxRect(coin, places, 1).intersectsRect(heroRect))
+        if (coin->isVisible() && !coin->getName().empty() && !places.surelyApart(coin, heroRect) &&
+            hitBoxRect(coin, places, 1).intersectsRect(heroRect))
             collected.push_back(coin);
 
     if (!collected.empty()) {

@@ -1,5 +1,7 @@
 #include "game/battle/hits/HitRect.h"
 
+#include <cmath>
+
 #include "engine/scene/Node.h"
 
 namespace zr {
@@ -22,16 +24,38 @@ engine::Vec2 WorldPlaces::anchorOf(const engine::Node* node, int depth) {
         up = up->getParent();
     }
     if (!up) return local.transformPoint(node->getAnchorPointInPoints());
+    const Held& h = hold(up);
+    return (h.identity ? local : h.world * local).transformPoint(node->getAnchorPointInPoints());
+}
+
+const WorldPlaces::Held& WorldPlaces::hold(const engine::Node* layer) {
     size_t at = 0;
-    while (at < count_ && held_[at].layer != up) ++at;
+    while (at < count_ && held_[at].layer != layer) ++at;
     if (at == count_) {
         at = count_ < held_.size() ? count_++ : next_++ % held_.size();
-        held_[at].layer = up;
-        held_[at].world = up->getNodeToWorldTransform();
+        held_[at].layer = layer;
+        held_[at].world = layer->getNodeToWorldTransform();
         held_[at].identity = held_[at].world == engine::Mat4();
     }
-    const Held& h = held_[at];
-    return (h.identity ? local : h.world * local).transformPoint(node->getAnchorPointInPoints());
+    return held_[at];
+}
+
+bool WorldPlaces::surelyApart(const engine::Node* node, const engine::Rect& other) {
+    const engine::Node* layer = node->getParent();
+    const engine::Vec3& turn = node->getRotation3D();
+    if (!layer || turn.x != 0 || turn.y != 0 || turn.z != 0 || node->isIgnoreAnchorPointForPosition() ||
+        !hold(layer).identity)
+        return false;
+    // Unturned on a still layer, the anchor point lands on the node's position but for the rounding of
+    // the transform's few products; a margin far beyond that keeps the answer sure.
+    const engine::Vec2& p = node->getPosition();
+    const engine::Rect r = rectAt(node, p, 1.0f, 1.0f);
+    const engine::Vec2& a = node->getAnchorPointInPoints();
+    const float margin = 1.0f + 1e-3f * (std::fabs(p.x) + std::fabs(p.y) +
+                                         (std::fabs(a.x) + std::fabs(a.y)) * (std::fabs(node->getScaleX()) + std::fabs(node->getScaleY())));
+    if (!std::isfinite(margin) || !std::isfinite(r.origin.x) || !std::isfinite(r.origin.y)) return false;
+    const engine::Rect wide(r.origin.x - margin, r.origin.y - margin, r.size.width + 2 * margin, r.size.height + 2 * margin);
+    return !wide.intersectsRect(other);
 }
 
 engine::Rect hitBoxRect(const engine::Node* box, float sx, float sy) {

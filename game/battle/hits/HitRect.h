@@ -33,6 +33,9 @@ public:
     /// node's anchor point in world space (convertToWorldSpaceAR of (0, 0)), its ancestor depth levels up
     /// taken as the shared layer (1: the parent; 2: the grandparent, as for a hit box on its owner).
     engine::Vec2 anchorOf(const engine::Node* node, int depth);
+    /// Whether node's own rectangle (as hitBoxRect(node, *this, 1) makes it) surely misses other, told
+    /// cheaply from its position; false when that cannot be told so (then the full rectangle decides).
+    bool surelyApart(const engine::Node* node, const engine::Rect& other);
 
 private:
     struct Held {
@@ -40,6 +43,7 @@ private:
         engine::Mat4 world;
         bool identity = false;
     };
+    const Held& hold(const engine::Node* layer);
     std::array<Held, 4> held_;
     size_t count_ = 0, next_ = 0;
 };

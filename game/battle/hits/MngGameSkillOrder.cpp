@@ -42,10 +42,11 @@ void MngGame::updateSkill() {
     hitGridsHeld = true;
     enemyGridFiled = enemySkillGridFiled = false;
     heroRectsValid = heroRectGridUsable = false;
-    procSkill(heroSkillList, enemySkillList);
-    // The hero skills' own rectangles, once the clashes have dropped the finished ones, for the strikes
-    // and the enemy patterns' clashes.
+    // The hero skills' own rectangles serve the clashes, the strikes and the enemy patterns' clashes: a
+    // clash moves nothing, it only drops finished skills, whose entries then go.
     fileHeroRects();
+    procSkill(heroSkillList, enemySkillList);
+    keepHeroRectsOfListed();
     procHeroSkill(heroSkillList);
 
     for (size_t i = heroFixSkillList.size(); i-- > 0;) {
@@ -85,6 +86,26 @@ void MngGame::fileHeroRects() {
         heroRectPlaced[i] = makeHitRect(a, a->getHitBox(), EHitRect::Plain, heroRects[i], &places);
     }
     heroRectsValid = true;
+}
+
+void MngGame::keepHeroRectsOfListed() {
+    // The list only lost skills since it was filed, in order: each one left finds its entry further on.
+    size_t from = 0, kept = 0;
+    for (Skill* a : heroSkillList) {
+        while (from < heroRectSkills.size() && heroRectSkills[from] != a) ++from;
+        if (from == heroRectSkills.size()) {
+            fileHeroRects();  // a skill came that was not filed
+            return;
+        }
+        heroRectSkills[kept] = heroRectSkills[from];
+        heroRects[kept] = heroRects[from];
+        heroRectPlaced[kept] = heroRectPlaced[from];
+        ++kept;
+        ++from;
+    }
+    heroRectSkills.resize(kept);
+    heroRects.resize(kept);
+    heroRectPlaced.resize(kept);
 }
 
 void MngGame::updateEnemyPatterns(Char* support, Char* bonus) {

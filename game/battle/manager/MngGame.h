@@ -303,6 +303,8 @@ private:
     void updateEnemyPatterns(Char* support, Char* bonus);
     /// Takes the hero skills' own rectangles into heroRects (see below).
     void fileHeroRects();
+    /// Keeps heroRects to the skills still listed, after a step that only dropped some.
+    void keepHeroRectsOfListed();
     /// The hero skills' own rectangles, taken once per hit order for the strikes and the clashes with every
     /// enemy pattern; an entry counts only while the same skill still stands at its place in the list.
     std::vector<const Skill*> heroRectSkills;
