@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/common/Passes.h"
+#include "bench/engine/particle_effect_bench.h"
 #include "bench/engine/particle_bench_scene.h"
 #include "bench/engine/skeleton_bench_scene.h"
 #include "engine/actions/Actions.h"
@@ -296,6 +297,14 @@ int main(int argc, char** argv) {
     measureGlyphs();
     measureSkeletons();
 
+    // Hit effects read from a file: what a battle pays for each burst it makes and lets go.
+    const std::vector<EffectFigures> effects = measureParticleEffects();
+    std::printf("\nhit effects from an emitter file (80 particles, 0.2 s burst; us of CPU time, medians)\n");
+    std::printf("%-16s %9s %9s %14s %7s\n", "texture", "made", "freed", "frame ms", "alive");
+    for (const EffectFigures& e : effects)
+        std::printf("%-16s %9.2f %9.2f %14.3f %7d\n", e.kind.c_str(), e.madeUs, e.freedUs, e.frameMs, e.aliveInFrame);
+    if (effects.empty()) std::printf("effect benchmark failed: the effect files or their texture could not be set up\n");
+
     std::printf("\ngoals\n");
     for (const KindFigures& k : g_kinds) {
         const double base = k.draw.toBase, limit = k.draw.toLimit;
@@ -317,5 +326,5 @@ int main(int argc, char** argv) {
     if (at30k)
         std::printf("  teardown of 30,000 sprites < 50 ms (%.1f): %s\n", at30k->teardown, verdict(at30k->teardown < 50));
     std::printf("  particle logic 200 x 50 < 0.3 ms (%.3f): %s\n", particleLogic, verdict(particleLogic < 0.3));
-    return 0;
+    return effects.empty() ? 1 : 0;
 }
