@@ -18,9 +18,13 @@
 // angles degrees counter-clockwise from +x; "yCoordFlipped" -1 flips the texture vertically.
 //
 // Every roll comes from Random::particles(), so effects never shift the game's own rolls.
-// Drawing is one triangle batch per system in world coordinates; the particle, vertex and index
-// buffers are sized to the total once and reused every frame. Node colour and opacity multiply
-// into the particle colours. Without a texture the particles are solid squares of their colour.
+// Particle storage grows with the particles emitted (geometrically, never past the total) and is
+// kept for reuse until the system goes, so that a short burst of a large total costs only what it
+// emits; a system made from a file already read copies the settings parsed then (the embedded
+// image's text shared, not copied) and asks the disk nothing while no file changed.
+// Drawing is one triangle batch per system in world coordinates, written straight into the
+// renderer's queue. Node colour and opacity multiply into the particle colours. Without a texture
+// the particles are solid squares of their colour.
 
 #include <string>
 #include <vector>
@@ -72,14 +76,14 @@ public:
     /// Whether the emitter is still emitting.
     bool isActive() const { return active_; }
     /// Whether the number of particles has reached the total.
-    bool isFull() const { return count_ >= static_cast<int>(particles_.size()); }
+    bool isFull() const { return getParticleCount() >= total_; }
     /// When on, the system removes itself from its parent once inactive with no particle left.
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
     /// Living particles.
-    int getParticleCount() const { return count_; }
+    int getParticleCount() const { return static_cast<int>(particles_.size()); }
     /// The most particles alive at once.
-    int getTotalParticles() const { return static_cast<int>(particles_.size()); }
+    int getTotalParticles() const { return total_; }
     /// Changes the capacity (clamped to 0..kMaxParticles); particles beyond it are dropped.
     void setTotalParticles(int n);
 
@@ -212,10 +216,12 @@ private:
     };
 
     void addParticle(const Vec2& reference);
+    // Room for n more particles, grown geometrically up to the total.
+    void reserveFor(int n);
     void stepParticles(float dt);
     Vec2 localPositionOf(const Particle& p, const Mat4* worldToNode) const;
     // False only when an embedded image is corrupt.
-    bool loadTexture(const std::string& textureFolder, const std::string& label);
+    bool loadTexture(const std::string& textureFolder);
 
     EmitterConfig config_;
     std::string source_;  // the file read, for log lines
@@ -227,8 +233,8 @@ private:
     bool active_ = true;
     bool emittedSinceReset_ = false;
     bool autoRemove_ = false;
-    std::vector<Particle> particles_;  // capacity = total; the first count_ are alive
-    int count_ = 0;
+    std::vector<Particle> particles_;  // the living ones, in emission order until deaths swap them
+    int total_ = 0;
 };
 
 }  // namespace engine
