@@ -162,12 +162,19 @@ void ParticleSystem::setTotalParticles(int n) {
 }
 
 void ParticleSystem::reserveFor(int n) {
-    // Bursts are short and most never come near their total: start small and double.
     constexpr size_t kFirstRoom = 16;
     const size_t need = particles_.size() + static_cast<size_t>(n);
     if (need <= particles_.capacity()) return;
-    const size_t grown = std::max({need, kFirstRoom, particles_.capacity() * 2});
-    particles_.reserve(std::min(grown, static_cast<size_t>(total_)));
+    size_t room = particles_.capacity() * 2;
+    if (particles_.capacity() == 0) {
+        // Most bursts never come near their total: the first room is what the settings keep alive at
+        // once (a lifespan's emission, or the whole burst when it is shorter), so most systems allocate once.
+        float span = config_.life + std::max(0.f, config_.lifeVar);
+        if (config_.duration >= 0) span = std::min(span, config_.duration);
+        const float expected = emissionRate_ * std::max(span, 0.f) + 2;
+        room = static_cast<size_t>(std::min(expected, static_cast<float>(total_)));
+    }
+    particles_.reserve(std::min(std::max({need, kFirstRoom, room}), static_cast<size_t>(total_)));
 }
 
 void ParticleSystem::stopSystem() {
@@ -209,27 +216,31 @@ void ParticleSystem::addParticle(const Vec2& reference) {
     const float angle = vary(c.angle, c.angleVar) * kDegToRad;
     if (c.mode == EmitterMode::Gravity) {
         p.pos = {vary(c.sourcePosition.x, c.posVar.x), vary(c.sourcePosition.y, c.posVar.y)};
+        GravityMotion& g = p.gravity;
         const float speed = vary(c.speed, c.speedVar);
-        p.dir = Vec2(std::cos(angle), std::sin(angle)) * speed;
-        p.radialAccel = vary(c.radialAccel, c.radialAccelVar);
-        p.tangentialAccel = vary(c.tangentialAccel, c.tangentialAccelVar);
-        if (c.rotationIsDir) p.rotation = -p.dir.getAngle() / kDegToRad;
+        g.dir = Vec2(std::cos(angle), std::sin(angle)) * speed;
+        g.radialAccel = vary(c.radialAccel, c.radialAccelVar);
+        g.tangentialAccel = vary(c.tangentialAccel, c.tangentialAccelVar);
+        if (c.rotationIsDir) p.rotation = -g.dir.getAngle() / kDegToRad;
     } else {
-        p.radius = vary(c.startRadius, c.startRadiusVar);
+        RadiusMotion& r = p.circling;
+        r.radius = vary(c.startRadius, c.startRadiusVar);
         if (c.endRadius == START_RADIUS_EQUAL_TO_END_RADIUS) {
-            p.deltaRadius = 0;
+            r.deltaRadius = 0;
         } else {
             const float endRadius = vary(c.endRadius, c.endRadiusVar);
-            p.deltaRadius = (endRadius - p.radius) / life;
+            r.deltaRadius = (endRadius - r.radius) / life;
         }
-        p.angle = angle;
-        p.degreesPerSecond = vary(c.rotatePerSecond, c.rotatePerSecondVar) * kDegToRad;
-        p.pos = c.sourcePosition - Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+        r.angle = angle;
+        r.degreesPerSecond = vary(c.rotatePerSecond, c.rotatePerSecondVar) * kDegToRad;
+        p.pos = c.sourcePosition - Vec2(std::cos(r.angle), std::sin(r.angle)) * r.radius;
     }
 }
 
 void ParticleSystem::stepParticles(float dt) {
     const bool gravityMode = config_.mode == EmitterMode::Gravity;
+    // In locals: the compiler cannot tell that writing a particle leaves the settings alone.
+    const Vec2 source = config_.sourcePosition, gravity = config_.gravity;
     size_t i = 0;
     while (i < particles_.size()) {
         Particle& p = particles_[i];
@@ -241,15 +252,17 @@ void ParticleSystem::stepParticles(float dt) {
             continue;
         }
         if (gravityMode) {
-            const Vec2 offset = p.pos - config_.sourcePosition;
+            GravityMotion& g = p.gravity;
+            const Vec2 offset = p.pos - source;
             const Vec2 radial = offset.getNormalized();
-            const Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
-            p.dir += (radial * p.radialAccel + tangential + config_.gravity) * dt;
-            p.pos += p.dir * dt;
+            const Vec2 tangential = Vec2(-radial.y, radial.x) * g.tangentialAccel;
+            g.dir += (radial * g.radialAccel + tangential + gravity) * dt;
+            p.pos += g.dir * dt;
         } else {
-            p.angle += p.degreesPerSecond * dt;
-            p.radius += p.deltaRadius * dt;
-            p.pos = config_.sourcePosition - Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+            RadiusMotion& r = p.circling;
+            r.angle += r.degreesPerSecond * dt;
+            r.radius += r.deltaRadius * dt;
+            p.pos = source - Vec2(std::cos(r.angle), std::sin(r.angle)) * r.radius;
         }
         p.color.r += p.deltaColor.r * dt;
         p.color.g += p.deltaColor.g * dt;

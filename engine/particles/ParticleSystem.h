@@ -201,18 +201,27 @@ public:
     void draw(Renderer& renderer, const Mat4& transform) override;
 
 private:
+    // The motion of one mode; a particle only ever uses its system's mode, so the two share their room.
+    struct GravityMotion {
+        Vec2 dir;
+        float radialAccel, tangentialAccel;
+    };
+    struct RadiusMotion {
+        float angle, degreesPerSecond, radius, deltaRadius;
+    };
+    // In the order a frame reads them, and small: a crowded battle steps tens of thousands a frame.
     struct Particle {
-        Vec2 pos;    // gravity mode: offset in the emitter's space; radius mode: from the source
-        Vec2 start;  // the reference point at birth: world (free) or parent space (relative)
+        float timeToLive = 0;
+        Vec2 pos;  // gravity mode: offset in the emitter's space; radius mode: from the source
+        union {
+            GravityMotion gravity;
+            RadiusMotion circling;
+        };
         Color4F color, deltaColor;
         float size = 0, deltaSize = 0;
         float rotation = 0, deltaRotation = 0;
-        float timeToLive = 0;
-        // Gravity mode.
-        Vec2 dir;
-        float radialAccel = 0, tangentialAccel = 0;
-        // Radius mode.
-        float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
+        Vec2 start;  // the reference point at birth: world (free) or parent space (relative)
+        Particle() : circling{0, 0, 0, 0} {}
     };
 
     void addParticle(const Vec2& reference);
