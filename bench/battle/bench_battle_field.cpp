@@ -32,6 +32,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/sprites/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "game/actors/enemies/GEnemy.h"
 #include "game/actors/enemies/Mob.h"
 #include "game/actors/objects/Tree.h"
 #include "game/actors/patterns/FixSkill.h"
@@ -290,6 +291,8 @@ struct PassFigures {
     uint64_t struck = 0;    // HP the strikes took from the enemies
     uint64_t pulled = 0;    // coin moves toward the hero
     uint32_t gathered = 0;  // gold the hero picked up
+    uint64_t knocks = 0;    // knock-backs that began (each makes an effect and a sound)
+    uint64_t dropped = 0;   // hero skills spent in the play logic (shots that struck, and left the field)
 };
 
 PassFigures playCrowd(engine::Harness& harness, zr::MngGame* mng, Field& f, bool announce) {
@@ -323,9 +326,16 @@ PassFigures playCrowd(engine::Harness& harness, zr::MngGame* mng, Field& f, bool
         for (engine::Sprite* coin : mng->goldList) before[coin] = coin->getPosition();
         const engine::Vec2 hero = mng->getHero() ? mng->getHero()->getPosition() : engine::Vec2(0, 0);
         const uint64_t hpBefore = enemyHp(mng);
+        size_t knockedBefore = 0;
+        for (zr::Enemy* e : mng->enemyList) knockedBefore += e->getActionByTag(zr::GEnemy::kActionKnockback) != nullptr;
+        const size_t skillsBefore = mng->heroSkillList.size();
         const double a = benchsupport::threadCpuMs();
         mng->updatePlay();
         ms.push_back(benchsupport::threadCpuMs() - a);
+        size_t knockedAfter = 0;
+        for (zr::Enemy* e : mng->enemyList) knockedAfter += e->getActionByTag(zr::GEnemy::kActionKnockback) != nullptr;
+        out.knocks += knockedAfter > knockedBefore ? knockedAfter - knockedBefore : 0;
+        out.dropped += skillsBefore > mng->heroSkillList.size() ? skillsBefore - mng->heroSkillList.size() : 0;
         // A coin pulled came nearer the hero (those the hero took have left the list).
         for (engine::Sprite* coin : mng->goldList)
             if (auto it = before.find(coin); it != before.end())
@@ -414,13 +424,13 @@ int main(int argc, char** argv) {
         std::printf("\ncrowded battle field: play logic (updatePlay) per frame in ms, medians over %d passes of %d frames,"
                     " the counts in turn\n",
                     kPasses, kFrames);
-        std::printf("%8s %7s %6s %9s %8s %8s %8s %12s %12s %10s\n", "enemies", "skills", "coins", "live(min)", "p50",
-                    "p99", "max", "struck/frame", "pulled/frame", "gold/pass");
+        std::printf("%8s %7s %6s %9s %8s %8s %8s %12s %12s %10s %12s %12s\n", "enemies", "skills", "coins", "live(min)", "p50",
+                    "p99", "max", "struck/frame", "pulled/frame", "gold/pass", "knocks/frame", "spent/frame");
         std::vector<double> p50s(kKinds), p99s(kKinds);
         for (size_t c = 0; c < kKinds; ++c) {
             std::vector<double> a, b, m;
             size_t live = SIZE_MAX;
-            uint64_t struck = 0, pulled = 0, gold = 0;
+            uint64_t struck = 0, pulled = 0, gold = 0, knocks = 0, dropped = 0;
             for (const PassFigures& f : passes[c]) {
                 a.push_back(f.p50);
                 b.push_back(f.p99);
@@ -429,14 +439,18 @@ int main(int argc, char** argv) {
                 struck += f.struck;
                 pulled += f.pulled;
                 gold += f.gathered;
+                knocks += f.knocks;
+                dropped += f.dropped;
             }
             p50s[c] = benchsupport::median(a);
             p99s[c] = benchsupport::median(b);
             const double frames = static_cast<double>(kPasses) * kFrames;
-            std::printf("%8d %7zu %6zu %9zu %8.3f %8.3f %8.3f %12.0f %12.1f %10.0f\n", kCounts[c], passes[c][0].skills,
-                        passes[c][0].coins, live, p50s[c], p99s[c], benchsupport::median(m),
+            std::printf("%8d %7zu %6zu %9zu %8.3f %8.3f %8.3f %12.0f %12.1f %10.0f %12.1f %12.1f\n", kCounts[c],
+                        passes[c][0].skills, passes[c][0].coins, live, p50s[c], p99s[c], benchsupport::median(m),
                         static_cast<double>(struck) / frames, static_cast<double>(pulled) / frames,
-                        static_cast<double>(gold) / kPasses);
+                        static_cast<double>(gold) / kPasses, static_cast<double>(knocks) / frames,
+                        static_cast<double>(dropped) / frames);
+
             if (live == 0 || pulled == 0 || struck == 0 || passes[c][0].valued == 0) {
                 std::fprintf(stderr, "the field of %d did not play as claimed: %zu live enemies at least, %zu coins with "
                                      "gold, %llu coin moves toward the hero, %llu HP struck\n",

@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kTag = "audio";
 constexpr int kInitialChannels = 32;
+constexpr size_t kReapFloor = 64;  // below this many listed effects a play never walks the list
 
 AudioEngine* gInstance = nullptr;
 // Set by SDL_mixer on the audio thread when a track ends; read and cleared on the frame thread.
@@ -274,17 +275,15 @@ bool AudioEngine::effectFinished(const ActiveEffect& effect) const {
 
 void AudioEngine::reapFinishedEffects() {
     std::erase_if(active_, [this](const auto& entry) { return effectFinished(entry.second); });
+    reapAt_ = std::max<size_t>(kReapFloor, 2 * active_.size());
 }
 
-void AudioEngine::reapOnceThisFrame() {
-    // Playing walks every active effect only once a frame (a clock reading): a battle starts and stops
-    // hundreds of effects a frame, and an effect that ended within the frame only holds its channel a
-    // little longer.
-    const uint64_t now = Clock::nowMs();
-    if (reapedOnce_ && now == lastReapMs_) return;
-    reapedOnce_ = true;
-    lastReapMs_ = now;
-    reapFinishedEffects();
+void AudioEngine::reapWhenGrown() {
+    // A battle starts hundreds of effects a frame: walking every listed effect on each play would make
+    // the plays of a frame grow as their square. An ended effect that is still listed costs nothing
+    // (lookups forget it, a channel search reaps first), so the list is walked once it has doubled: a
+    // constant cost per play, and never more than twice the live effects kept.
+    if (active_.size() >= reapAt_) reapFinishedEffects();
 }
 
 AudioEngine::ActiveMap::iterator AudioEngine::findLive(unsigned id) {
@@ -322,7 +321,7 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     } while (uint32_t(idCounter_) == 0);
     unsigned id = unsigned(uint32_t(idCounter_));
 
-    reapOnceThisFrame();
+    reapWhenGrown();
     ActiveEffect effect;
     effect.sound = loadEffect(file);
     effect.file = file;

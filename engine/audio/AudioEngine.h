@@ -154,7 +154,7 @@ private:
     std::shared_ptr<LoadedEffect> loadEffect(const std::string& file);
     std::shared_ptr<LoadedMusic> loadMusic(const std::string& file);
     void reapFinishedEffects();
-    void reapOnceThisFrame();  // the reap, at most once per clock reading
+    void reapWhenGrown();  // the reap, once the list has doubled since the last
     using ActiveMap = std::map<unsigned, ActiveEffect>;
     ActiveMap::iterator findLive(unsigned id);  // the listed effect, forgotten (end) once it has ended
     void refreshMusic();
@@ -175,8 +175,7 @@ private:
     uint64_t idCounter_ = 0;
     std::map<std::string, std::shared_ptr<LoadedEffect>> effects_;
     ActiveMap active_;
-    bool reapedOnce_ = false;
-    uint64_t lastReapMs_ = 0;  // the clock reading of the last reap when playing
+    size_t reapAt_ = 0;  // the list's size at which a play next reaps it
     float effectsVolume_ = 1.0f;
 
     std::map<std::string, std::shared_ptr<LoadedMusic>> music_;

@@ -101,6 +101,7 @@ bool applyKey(FrameSpec& f, const std::string& key, const std::string& value, st
     if (key == "border_width") return number(f.borderWidth, 0, 64);
     if (key == "radius") return number(f.radius, 0, 2048);
     if (key == "caption_size") return number(f.captionSize, 4, 512);
+    if (key == "caption_y") return number(f.captionY, 0, 4096);
     if (key == "apex") return number(f.apex, 0, 100);
     if (key == "count") return number(f.count, 1, 5000);
     if (key == "seed") return number(f.seed, 0, 1000000);

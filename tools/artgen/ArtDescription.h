@@ -12,7 +12,7 @@
 // Shapes: rect, window, button, bar, icon, circle, glow, ellipse (fills its box), triangle (apex at the
 // top, at apex percent of the width), stars (count small dots strewn by seed). Keys: fill, fill2 (bottom
 // colour of a vertical gradient), border, border_width, radius, caption, caption_color, caption_size,
-// caption_mirror (0 or 1), apex, count, seed, rotate (a part turned anticlockwise by degrees about its
+// caption_y (pixels from the top edge to the caption's middle; centred without it), caption_mirror (0 or 1), apex, count, seed, rotate (a part turned anticlockwise by degrees about its
 // centre), use (a part that is an earlier frame of the description, scaled to the part's size, so that a
 // figure drawn once appears in many pictures), tint (multiplies a used frame) and mirror (0 or 1: a used
 // frame flipped left to right). Colours are
@@ -47,6 +47,7 @@ struct FrameSpec {
     std::string caption;               ///< UTF-8 text drawn centred
     Rgba captionColor{255, 255, 255, 255};
     int captionSize = 0;               ///< points; 0: fits the frame's height
+    int captionY = -1;                 ///< pixels from the top edge to the caption's middle; -1: centred
     bool captionMirrored = false;      ///< drawn mirrored, for bodies the game shows flipped
     int apex = 50;                     ///< a triangle's apex, in percent of the width from the left
     int count = 40;                    ///< stars: how many dots

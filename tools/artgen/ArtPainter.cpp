@@ -297,7 +297,8 @@ sheetpack::Image paintFrame(const FrameSpec& f, FontFile& font, std::string& err
                 for (int a = 0, b = text->width - 1; a < b; ++a, --b) std::swap_ranges(line + a * 4, line + a * 4 + 4, line + b * 4);
             }
         }
-        const int x = (f.width - text->width) / 2, y = (f.height - text->height) / 2;
+        const int x = (f.width - text->width) / 2;
+        const int y = f.captionY >= 0 ? f.captionY - text->height / 2 : (f.height - text->height) / 2;
         blendOver(img, *text, x + 2, y + 2, Rgba{0, 0, 0, 150});  // a drop shadow keeps light captions legible
         blendOver(img, *text, x, y, f.captionColor);
     }

@@ -31,7 +31,7 @@ constexpr char kUsage[] =
     "  frame NAME WIDTH HEIGHT SHAPE [key=value ...]\n"
     "shapes: rect window button bar icon circle glow\n"
     "keys:   fill fill2 border (#rrggbb or #rrggbbaa), border_width radius caption_size (numbers),\n"
-    "        caption caption_color caption_mirror (0 or 1); \"double quotes\" keep blanks in a value;\n"
+    "        caption caption_color caption_y caption_mirror (0 or 1); \"double quotes\" keep blanks in a value;\n"
     "        # starts a comment line\n"
     "\n"
     "--font TTF   the TrueType file captions and glyphs are drawn with\n"

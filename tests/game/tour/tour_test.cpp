@@ -457,11 +457,10 @@ TEST_F(Tour, EveryScreenFromAnEmptyDataFolder) {
     EXPECT_NE(texts(find(zr::SceneEdit::kTagHeroStatus)), statusBefore) << "the status window shows the weapon";
     shoot("edit_weapon_fitted");
 
-    // The slot's upper edge: the weapon's choose button stands over its lower half.
     engine::Node* slot = find(zr::SceneEdit::getSlotTag(zr::EItemKind::Weapon, 0));
     ASSERT_NE(slot, nullptr) << "the first weapon slot";
     harness->draw();
-    harness->tap(slot->convertToWorldSpace(Vec2(slot->getContentSize().width / 2, slot->getContentSize().height - 12)));
+    harness->tap(slot->convertToWorldSpace(Vec2(slot->getContentSize().width / 2, slot->getContentSize().height / 2)));
     frames(1);
     seconds(1.0f);
     auto* parts = findAs<zr::LayerItemSelect>(zr::LayerItemSelect::kTagLayer);
