@@ -5,6 +5,7 @@
 //   baseline  the batches with the blend modes the nodes asked for
 //   limit     the same pixels with blending off where the texture is opaque
 // Engine and replays run in alternating passes; each figure is the median of its passes.
+// Last, without a goal, what hit effects read from an emitter file cost to make, free and play.
 //
 // Usage: bench_engine [--logic] [sprite counts...]   (default 100 1000 10000 30000)
 //   --logic  sprite logic only (no drawing, teardown or other scenes), short enough to run under

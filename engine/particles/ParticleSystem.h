@@ -18,10 +18,11 @@
 // angles degrees counter-clockwise from +x; "yCoordFlipped" -1 flips the texture vertically.
 //
 // Every roll comes from Random::particles(), so effects never shift the game's own rolls.
-// Particle storage grows with the particles emitted (geometrically, never past the total) and is
-// kept for reuse until the system goes, so that a short burst of a large total costs only what it
-// emits; a system made from a file already read copies the settings parsed then (the embedded
-// image's text shared, not copied) and asks the disk nothing while no file changed.
+// Particle storage is taken at the first emission, room for what the settings keep alive at once,
+// and doubles when more live (never past the total); it is kept for reuse until the system goes, so
+// a short burst of a large total costs only what it emits. A system made from a file already read
+// copies the settings parsed then (the embedded image's text shared, not copied) and asks the disk
+// nothing while no file changed (see EmitterConfigCache.h).
 // Drawing is one triangle batch per system in world coordinates, written straight into the
 // renderer's queue. Node colour and opacity multiply into the particle colours. Without a texture
 // the particles are solid squares of their colour.
