@@ -17,12 +17,19 @@ namespace engine {
 namespace {
 
 uint64_t g_arrivalCounter = 0;
+// While a subtree leaves with its cleanup to follow at once, its exits need not pause what the cleanup
+// is about to remove (its actions, updates and listeners); removing many nodes a frame then costs half.
+bool g_leavingForGood = false;
 uint64_t g_sceneGraphRevision = 0;  // see Node::getSceneGraphRevision
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 
 // The services a node talks to; null only after the director is gone (process shutdown).
 Director* director() { return Director::peekInstance(); }
+
+// Empty child slots are closed often enough that a layer nobody draws (a headless run) keeps no long tail
+// of them: at most about as many as there are children, so each closing is paid for by the removals.
+bool manyHoles(size_t holes, size_t slots) { return holes > 16 && holes * 2 > slots; }
 
 }  // namespace
 
@@ -34,12 +41,15 @@ uint64_t Node::getSceneGraphRevision() { return g_sceneGraphRevision; }
 
 Node::~Node() {
     ++g_sceneGraphRevision;
+    compactChildren();
     for (Node* child : children_) child->parent_ = nullptr;
     if (Director* d = director()) {
         // Normally cleanup() did this; a node freed without removal must not leave dangling entries.
-        d->getActionManager()->removeAllActionsFromTarget(this);
-        d->getActionManager()->resumeTarget(this);
-        d->getScheduler()->unscheduleAllForTarget(this);
+        if (actionsTouched_) {
+            d->getActionManager()->removeAllActionsFromTarget(this);
+            d->getActionManager()->resumeTarget(this);
+        }
+        if (schedulesTouched_) d->getScheduler()->unscheduleAllForTarget(this);
         d->getEventDispatcher()->removeEventListenersForTarget(this);
     }
 }
@@ -177,7 +187,8 @@ void Node::propagateOpacity() {
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
     if (cascadeOpacity_)
-        for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+        for (Node* child : children_)
+            if (child) child->updateDisplayedOpacity(displayedOpacity_);
 }
 
 void Node::setColor(const Color3B& c) {
@@ -195,18 +206,21 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
                               static_cast<uint8_t>(color_.g * parentColor.g / 255),
                               static_cast<uint8_t>(color_.b * parentColor.b / 255));
     if (cascadeColor_)
-        for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
+        for (Node* child : children_)
+            if (child) child->updateDisplayedColor(displayedColor_);
 }
 
 void Node::setCascadeOpacityEnabled(bool on) {
     cascadeOpacity_ = on;
     uint8_t mine = displayedOpacity_;
-    for (Node* child : children_) child->updateDisplayedOpacity(on ? mine : 255);
+    for (Node* child : children_)
+        if (child) child->updateDisplayedOpacity(on ? mine : 255);
 }
 
 void Node::setCascadeColorEnabled(bool on) {
     cascadeColor_ = on;
-    for (Node* child : children_) child->updateDisplayedColor(on ? displayedColor_ : Color3B::WHITE);
+    for (Node* child : children_)
+        if (child) child->updateDisplayedColor(on ? displayedColor_ : Color3B::WHITE);
 }
 
 // --- Tree ----------------------------------------------------------------------------
@@ -237,7 +251,7 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (child) child->tag_ = tag;
+    if (child) child->setTag(tag);
     addChild(child, localZOrder);
 }
 
@@ -246,21 +260,71 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     addChild(child, localZOrder);
 }
 
+void Node::setTag(int tag) {
+    if (tag == tag_) return;
+    if (parent_) {
+        parent_->countTag(tag_, -1);
+        parent_->countTag(tag, +1);
+    }
+    tag_ = tag;
+}
+
+void Node::countTag(int tag, int delta) {
+    auto at = std::lower_bound(childTags_.begin(), childTags_.end(), tag,
+                               [](const std::pair<int, uint32_t>& e, int t) { return e.first < t; });
+    if (delta > 0) {
+        if (at != childTags_.end() && at->first == tag) ++at->second;
+        else childTags_.insert(at, {tag, 1u});
+    } else if (at != childTags_.end() && at->first == tag && --at->second == 0) {
+        childTags_.erase(at);
+    }
+}
+
+uint32_t Node::childrenTagged(int tag) const {
+    auto at = std::lower_bound(childTags_.begin(), childTags_.end(), tag,
+                               [](const std::pair<int, uint32_t>& e, int t) { return e.first < t; });
+    return at != childTags_.end() && at->first == tag ? at->second : 0;
+}
+
 void Node::insertChild(Node* child, int localZ) {
+    if (manyHoles(holes_, children_.size())) compactChildren();
     child->localZ_ = localZ;
     child->orderOfArrival_ = ++g_arrivalCounter;
     child->parent_ = this;
     child->markTransformDirty();
+    child->slot_ = static_cast<uint32_t>(children_.size());
     children_.pushBack(child);
+    countTag(child->tag_, +1);
     childrenDirty_ = true;
     ++g_sceneGraphRevision;
 }
 
+long Node::slotOf(const Node* child) const {
+    const auto& raw = children_.raw();
+    if (child->slot_ < raw.size() && raw[child->slot_] == child) return static_cast<long>(child->slot_);
+    return children_.indexOf(child);
+}
+
+void Node::reindexChildren() const {
+    const auto& raw = children_.raw();
+    for (size_t i = 0; i < raw.size(); ++i) raw[i]->slot_ = static_cast<uint32_t>(i);
+}
+
+void Node::compactChildren() const {
+    if (holes_ == 0) return;
+    auto& raw = children_.raw();
+    raw.erase(std::remove(raw.begin(), raw.end(), nullptr), raw.end());  // stable: the order is kept
+    holes_ = 0;
+    reindexChildren();
+}
+
 void Node::sortAllChildren() {
+    compactChildren();
     if (!childrenDirty_) return;
     auto& raw = children_.raw();
     std::stable_sort(raw.begin(), raw.end(), [](const Node* a, const Node* b) { return a->localZ_ < b->localZ_; });
     childrenDirty_ = false;
+    reindexChildren();
 }
 
 const Vector<Node>& Node::getChildren() const {
@@ -269,6 +333,15 @@ const Vector<Node>& Node::getChildren() const {
 }
 
 Node* Node::getChildByTag(int tag) const {
+    // Most searches of a large layer are for a node that is not there, or for the one node of its tag,
+    // which is the first in any order: neither needs the children sorted.
+    const uint32_t tagged = childrenTagged(tag);
+    if (tagged == 0) return nullptr;
+    if (tagged == 1) {
+        for (Node* child : children_.raw())
+            if (child && child->tag_ == tag) return child;
+        return nullptr;
+    }
     for (Node* child : getChildren())
         if (child->tag_ == tag) return child;
     return nullptr;
@@ -301,20 +374,29 @@ void Node::detachChild(Node* child, bool cleanup) {
     // The child may be freed by the erase below; keep it until we are done with it.
     child->retain();
     if (running_) {
+        const bool outer = g_leavingForGood;
+        g_leavingForGood = cleanup;
         child->onExitTransitionDidStart();
         child->onExit();
+        g_leavingForGood = outer;
     }
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
-    long at = children_.indexOf(child);  // onExit handlers may have reordered siblings
-    if (at >= 0) children_.erase(static_cast<size_t>(at));
+    const long at = slotOf(child);  // onExit handlers may have reordered siblings
+    if (at >= 0) {
+        children_.raw()[static_cast<size_t>(at)] = nullptr;
+        ++holes_;
+        countTag(child->tag_, -1);
+        child->release();  // the list's reference
+        if (manyHoles(holes_, children_.size())) compactChildren();
+    }
     ++g_sceneGraphRevision;
     child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    if (!children_.contains(child)) return;
+    if (slotOf(child) < 0) return;
     detachChild(child, cleanup);
 }
 
@@ -361,15 +443,15 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     running_ = false;
     transitionDone_ = false;
-    pause();
+    if (!g_leavingForGood) pause();
     Vector<Node> snapshot = getChildren();
     for (Node* child : snapshot)
         if (child->parent_ == this) child->onExit();
 }
 
 void Node::cleanup() {
-    stopAllActions();
-    unscheduleAllCallbacks();
+    if (actionsTouched_) stopAllActions();
+    if (schedulesTouched_) unscheduleAllCallbacks();
     if (Director* d = director()) d->getEventDispatcher()->removeEventListenersForTarget(this);
     Vector<Node> snapshot = getChildren();
     for (Node* child : snapshot) child->cleanup();
@@ -381,17 +463,23 @@ void Node::pause() {
         // paused anyway, so a node with nothing to pause leaves no pause behind: tearing down a large
         // scene then costs no bookkeeping per node.
         ActionManager* actions = d->getActionManager();
-        if (running_ || actions->getNumberOfRunningActionsInTarget(this) > 0) actions->pauseTarget(this);
+        if (running_ || (actionsTouched_ && actions->getNumberOfRunningActionsInTarget(this) > 0)) {
+            actions->pauseTarget(this);
+            actionsTouched_ = true;
+        }
         Scheduler* scheduler = d->getScheduler();
-        if (running_ || scheduler->hasEntries(this)) scheduler->pauseTarget(this);
+        if (running_ || (schedulesTouched_ && scheduler->hasEntries(this))) {
+            scheduler->pauseTarget(this);
+            schedulesTouched_ = true;
+        }
         d->getEventDispatcher()->pauseEventListenersForTarget(this);
     }
 }
 
 void Node::resume() {
     if (Director* d = director()) {
-        d->getActionManager()->resumeTarget(this);
-        d->getScheduler()->resumeTarget(this);
+        if (actionsTouched_) d->getActionManager()->resumeTarget(this);
+        if (schedulesTouched_) d->getScheduler()->resumeTarget(this);
         d->getEventDispatcher()->resumeEventListenersForTarget(this);
     }
 }
@@ -400,6 +488,7 @@ void Node::resume() {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
+    actionsTouched_ = true;
     director()->getActionManager()->addAction(action, this, !running_);
     return action;
 }
@@ -426,7 +515,10 @@ size_t Node::getNumberOfRunningActionsByTag(int tag) const {
 
 // --- Updates -------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { director()->getScheduler()->scheduleUpdate(this, !running_); }
+void Node::scheduleUpdate() {
+    schedulesTouched_ = true;
+    director()->getScheduler()->scheduleUpdate(this, !running_);
+}
 
 void Node::unscheduleUpdate() {
     if (Director* d = director()) d->getScheduler()->unscheduleUpdate(this);
@@ -435,10 +527,12 @@ void Node::unscheduleUpdate() {
 bool Node::isUpdateScheduled() const { return director()->getScheduler()->isUpdateScheduled(this); }
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+    schedulesTouched_ = true;
     director()->getScheduler()->schedule(callback, this, interval, UINT32_MAX, 0, !running_, key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+    schedulesTouched_ = true;
     director()->getScheduler()->schedule(callback, this, 0, 0, delay, !running_, key);
 }
 

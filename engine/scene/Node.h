@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Vector.h"
@@ -102,7 +104,8 @@ public:
     virtual void updateDisplayedColor(const Color3B& parentColor);
 
     // --- Identity ----------------------------------------------------------------------
-    void setTag(int tag) { tag_ = tag; }
+    /// Sets the tag; the parent's record of its children's tags follows.
+    void setTag(int tag);
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
@@ -121,7 +124,7 @@ public:
     Node* getChildByName(const std::string& name) const;
     /// Children in draw order (sorted by local z, stable).
     const Vector<Node>& getChildren() const;
-    size_t getChildrenCount() const { return children_.size(); }
+    size_t getChildrenCount() const { return children_.size() - holes_; }
     Node* getParent() const { return parent_; }
     /// Removes the node from its parent (cleanup stops its actions and updates).
     void removeFromParent() { removeFromParentAndCleanup(true); }
@@ -248,6 +251,11 @@ protected:
 private:
     void insertChild(Node* child, int localZ);
     void detachChild(Node* child, bool cleanup);
+    long slotOf(const Node* child) const;
+    void compactChildren() const;
+    void reindexChildren() const;
+    void countTag(int tag, int delta);
+    uint32_t childrenTagged(int tag) const;
     void propagateOpacity();
     void propagateColor();
 
@@ -258,10 +266,19 @@ private:
     float globalZ_ = 0;
     uint64_t orderOfArrival_ = 0;
     Node* parent_ = nullptr;
+    // A removed child leaves an empty slot behind, so that removing many children of a large layer in one
+    // frame moves nothing; the slots are closed (order kept) before the children are next looked at.
     mutable Vector<Node> children_;
+    mutable uint32_t holes_ = 0;           // empty slots in children_
+    mutable uint32_t slot_ = 0;            // this node's slot in its parent's children_
+    std::vector<std::pair<int, uint32_t>> childTags_;  // how many children carry each tag, sorted by tag
     mutable bool childrenDirty_ = false;
     bool running_ = false;
     bool transitionDone_ = false;
+    // Whether the action manager or the scheduler was ever told of this node: one that never ran an
+    // action or asked for an update (a hit box, a label) has nothing there to pause, resume or remove.
+    bool actionsTouched_ = false;
+    bool schedulesTouched_ = false;
 
     mutable Mat4 localTransform_;
     Mat4 worldTransform_;

@@ -130,11 +130,7 @@ std::string Util::getWNum(std::string text, bool onlyJapanese) {
     return out;
 }
 
-std::string Util::toString(int value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
+std::string Util::toString(int value) { return std::to_string(value); }  // the classic locale's digits, as a stream gave
 
 int Util::stoi(const char* text) {
     if (!text) return 0;

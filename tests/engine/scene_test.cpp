@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,80 @@ TEST_F(SceneTest, ChildrenSortStablyByLocalZAndTagLookupTakesTheFirst) {
     EXPECT_EQ(parent->getChildByTag(7), b);
     c->setLocalZOrder(-5);
     EXPECT_EQ(parent->getChildren()[0], c);
+}
+
+// Many children added, removed (several in a row, with no look in between, as a battle layer drops its
+// finished skills), re-tagged and moved in z: the children keep the order a plain list gives (insertion
+// order, stably sorted by local z whenever they are looked at), and every tag lookup and count agrees
+// with that list searched in full.
+TEST_F(SceneTest, MassRemovalKeepsTheStableZOrderAndTagLookups) {
+    RefPtr<Node> parent(Node::create());
+    struct Entry {
+        RefPtr<Node> node;
+        int z;
+    };
+    std::vector<Entry> model;  // the plain list: appended, erased, sorted when looked at
+    uint32_t seed = 12345;
+    auto roll = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto expected = [&] {
+        std::stable_sort(model.begin(), model.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
+        return model;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const uint32_t op = roll(10);
+        if (op < 4 || model.empty()) {
+            for (uint32_t k = roll(5) + 1; k > 0; --k) {
+                Node* n = Node::create();
+                const int z = static_cast<int>(roll(3)) - 1;
+                parent->addChild(n, z, static_cast<int>(roll(6)));
+                model.push_back({RefPtr<Node>(n), z});
+            }
+        } else if (op < 8) {
+            // A burst of removals from anywhere in the list before anything looks at it again.
+            for (uint32_t k = roll(6) + 1; k > 0 && !model.empty(); --k) {
+                const size_t at = roll(static_cast<uint32_t>(model.size()));
+                model[at].node->removeFromParent();
+                EXPECT_EQ(model[at].node->getParent(), nullptr);
+                model.erase(model.begin() + static_cast<long>(at));
+            }
+        } else if (op < 9) {
+            model[roll(static_cast<uint32_t>(model.size()))].node->setTag(static_cast<int>(roll(6)));
+        } else {
+            Entry& e = model[roll(static_cast<uint32_t>(model.size()))];
+            e.z = static_cast<int>(roll(3)) - 1;
+            e.node->setLocalZOrder(e.z);
+        }
+        ASSERT_EQ(parent->getChildrenCount(), model.size());
+        if (round % 5 != 0) continue;  // most bursts meet the next ones before anything is looked up
+        for (int tag = -1; tag < 7; ++tag) {
+            Node* first = nullptr;
+            for (const Entry& e : expected())
+                if (e.node->getTag() == tag) {
+                    first = e.node.get();
+                    break;
+                }
+            ASSERT_EQ(parent->getChildByTag(tag), first) << "tag " << tag << " after round " << round;
+        }
+        const std::vector<Entry> want = expected();
+        const auto& kids = parent->getChildren();
+        ASSERT_EQ(kids.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            ASSERT_EQ(kids[i], want[i].node.get()) << "place " << i << " after round " << round;
+        }
+    }
+    // A removed child can be added again, elsewhere or to the same parent, and arrives anew.
+    ASSERT_FALSE(model.empty());
+    Node* again = model.front().node.get();
+    again->removeFromParent();
+    parent->addChild(again, 5, 42);
+    EXPECT_EQ(parent->getChildByTag(42), again);
+    EXPECT_EQ(parent->getChildren().back(), again);
+    parent->removeChildByTag(42);
+    EXPECT_EQ(parent->getChildByTag(42), nullptr);
+    EXPECT_EQ(again->getParent(), nullptr);
 }
 
 TEST_F(SceneTest, ConversionsAndBoundingBoxFollowTheTransform) {

@@ -40,8 +40,10 @@ float GEnemy::crossingTime() {
 
 bool GEnemy::walk() {
     if (!Enemy::walk()) return false;
-    stopActionByTag(kActionRun);
+    // Asked again every frame while it crosses: a walk and a run never go together (each stops the
+    // other before it starts), so one that is already walking has no run to stop.
     if (getActionByTag(kActionWalk)) return true;
+    stopActionByTag(kActionRun);
     engine::Vector<engine::FiniteTimeAction> together;
     const EEnemyOrbit orbit = enemyData.orbit.type;
     if (orbit == EEnemyOrbit::Wave || orbit == EEnemyOrbit::Sharp) {

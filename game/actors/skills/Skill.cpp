@@ -268,10 +268,26 @@ bool Skill::hasHit(const engine::Node* target) const {
 void Skill::hitSkill(engine::Node* target, uint32_t hits) {
     if (!target) return;
     hitTotal = toInt(static_cast<uint64_t>(std::max(hitTotal, 0)) + hits);
-    if (!hasHit(target)) {
-        hitList.emplace_back(target);
-        hitAddresses.push_back(target);
+    if (hasHit(target)) return;
+    if (hitList.size() >= hitSweepAt) {
+        // A long-lived skill meets many short-lived ones (a barrier among the hero's shots): entries of
+        // freed nodes can never count again, so they go before the list grows, and the tests stay as
+        // short as the nodes still alive.
+        size_t kept = 0;
+        for (size_t i = 0; i < hitList.size(); ++i) {
+            if (!hitList[i].get()) continue;
+            if (kept != i) {
+                hitList[kept] = std::move(hitList[i]);
+                hitAddresses[kept] = hitAddresses[i];
+            }
+            ++kept;
+        }
+        hitList.resize(kept);
+        hitAddresses.resize(kept);
+        hitSweepAt = std::max<size_t>(16, kept * 2);
     }
+    hitList.emplace_back(target);
+    hitAddresses.push_back(target);
 }
 
 bool Skill::damage(uint32_t amount, bool pierce) {

@@ -199,6 +199,7 @@ private:
     std::vector<engine::WeakRef<engine::Node>> hitList;  ///< weak: a struck node may be freed and its address reused
     std::vector<const engine::Node*> hitAddresses;       ///< hitList's addresses, searched first: most tests miss
     bool hasHit(const engine::Node* target) const;      // whether target, alive, is in hitList
+    size_t hitSweepAt = 16;  // hitList size at which the entries of freed nodes are next swept out
     float savedAngle = 0.0f;
     engine::Color4F savedStartColor;
     bool autoRelease = false;

@@ -80,8 +80,9 @@ void MngGame::updateGold() {
     const engine::Rect heroRect = hitBoxRect(heroBox);
 
     std::vector<engine::Sprite*> collected;
+    WorldPlaces places;  // the coins lie on one layer
     for (engine::Sprite* coin : goldList)
-        if (coin->isVisible() && !coin->getName().empty() && hitBoxRect(coin).intersectsRect(heroRect))
+        if (coin->isVisible() && !coin->getName().empty() && hitBoxRect(coin, places, 1).intersectsRect(heroRect))
             collected.push_back(coin);
 
     if (!collected.empty()) {

@@ -4,7 +4,12 @@
 // plain uses the hit box's own size, scaled multiplies the size and the anchor offset by the owner's
 // scale, and target keeps the scaled origin with the plain size (the friendly characters' rule).
 
+#include <array>
+#include <cstddef>
+
+#include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 class Node;
@@ -19,8 +24,32 @@ enum class EHitRect { Plain, Scaled, Target };
 /// offset and the size multiplied by (sx, sy); an empty rectangle at the origin without a box.
 engine::Rect hitBoxRect(const engine::Node* box, float sx = 1.0f, float sy = 1.0f);
 
+/// World positions of the anchor points of many nodes that stand on a few layers (the hit boxes of the
+/// crowd, the coins), each layer's world transform taken once. Meant for one pass over the field in which
+/// nothing moves; a node's own transforms up to its layer are applied as a full walk would apply them,
+/// and under a layer that does not move the world (the battle's) the result is the walk's to the bit.
+class WorldPlaces {
+public:
+    /// node's anchor point in world space (convertToWorldSpaceAR of (0, 0)), its ancestor depth levels up
+    /// taken as the shared layer (1: the parent; 2: the grandparent, as for a hit box on its owner).
+    engine::Vec2 anchorOf(const engine::Node* node, int depth);
+
+private:
+    struct Held {
+        const engine::Node* layer = nullptr;
+        engine::Mat4 world;
+        bool identity = false;
+    };
+    std::array<Held, 4> held_;
+    size_t count_ = 0, next_ = 0;
+};
+
+/// hitBoxRect, with the box's world position from places (its owner's layer shared with the others).
+engine::Rect hitBoxRect(const engine::Node* box, WorldPlaces& places, int depth, float sx = 1.0f, float sy = 1.0f);
+
 /// The rectangle of owner's hit box of the given kind; false when the owner or its hit box is missing
-/// (a skill builds its hit box in its first frame).
-bool makeHitRect(const engine::Node* owner, const engine::Node* hitBox, EHitRect kind, engine::Rect& out);
+/// (a skill builds its hit box in its first frame). With places, the layers' transforms are shared.
+bool makeHitRect(const engine::Node* owner, const engine::Node* hitBox, EHitRect kind, engine::Rect& out,
+                 WorldPlaces* places = nullptr);
 
 }  // namespace zr

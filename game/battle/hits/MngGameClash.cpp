@@ -39,9 +39,10 @@ HitGrid& MngGame::enemySkillHitGrid(engine::Vector<Skill>& enemySkills) {
     if (frameList) enemySkillGridFiled = true;
     gridRects.resize(enemySkills.size());
     gridPlaced.resize(enemySkills.size());
+    WorldPlaces places;
     for (size_t j = 0; j < enemySkills.size(); ++j) {
         Skill* b = enemySkills.at(j);
-        gridPlaced[j] = makeHitRect(b, b->getHitBox(), EHitRect::Scaled, gridRects[j]);
+        gridPlaced[j] = makeHitRect(b, b->getHitBox(), EHitRect::Scaled, gridRects[j], &places);
     }
     grid.build(gridRects, gridPlaced);
     return grid;
@@ -69,6 +70,7 @@ void MngGame::procSkill(engine::Vector<Skill>& heroSkills, engine::Vector<Skill>
         for (size_t i = heroSkills.size(); i-- > 0;) clashOrder.push_back(static_cast<uint32_t>(i));
     }
     std::vector<engine::RefPtr<Skill>>& touched = touchedSkills;
+    WorldPlaces places;
     for (const uint32_t i : clashOrder) {
         if (i >= heroSkills.size()) continue;
         if (dropFinishedSkill(heroSkills, i)) continue;
@@ -78,7 +80,7 @@ void MngGame::procSkill(engine::Vector<Skill>& heroSkills, engine::Vector<Skill>
         if (cached && i < heroRectSkills.size() && heroRectSkills[i] == a.get()) {
             if (!heroRectPlaced[i]) continue;
             own = heroRects[i];
-        } else if (!makeHitRect(a, a->getHitBox(), EHitRect::Plain, own)) {
+        } else if (!makeHitRect(a, a->getHitBox(), EHitRect::Plain, own, &places)) {
             continue;
         }
         grid.query(own, hitCandidates);

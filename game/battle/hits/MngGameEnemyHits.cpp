@@ -18,13 +18,14 @@ void MngGame::procTargetSkill(engine::Vector<Skill>& skills, Char* target, bool 
     engine::Rect body;
     if (!makeHitRect(target, target->getHitBox(), EHitRect::Target, body)) return;
     CmUtil* cm = CmUtil::getIns();
+    WorldPlaces places;
     for (size_t i = skills.size(); i-- > 0;) {
         if (i >= skills.size()) continue;
         if (dropFinishedSkill(skills, i)) continue;
         Skill* s = skills.at(i);
         if (!s->getEnable()) continue;
         engine::Rect own;
-        if (!makeHitRect(s, s->getHitBox(), EHitRect::Scaled, own) || !own.intersectsRect(body)) continue;
+        if (!makeHitRect(s, s->getHitBox(), EHitRect::Scaled, own, &places) || !own.intersectsRect(body)) continue;
         if (target->getDeathFlag() || target->getInvincible() || !s->isHitEnable(target)) continue;
         SCmUtilElementJudg judgement;
         const uint32_t power = cm->getElementAtk(s, target, judgement);
@@ -44,13 +45,14 @@ void MngGame::procEnemySkill(engine::Vector<Skill>& skills) {
     engine::Rect body;
     if (!makeHitRect(hero, hero->getHitBox(), EHitRect::Plain, body)) return;
     CmUtil* cm = CmUtil::getIns();
+    WorldPlaces places;
     for (size_t i = skills.size(); i-- > 0;) {
         if (i >= skills.size()) continue;
         if (dropFinishedSkill(skills, i)) continue;
         engine::RefPtr<Skill> s(skills.at(i));
         if (!s->getEnable()) continue;
         engine::Rect own;
-        if (!makeHitRect(s, s->getHitBox(), EHitRect::Scaled, own) || !own.intersectsRect(body)) continue;
+        if (!makeHitRect(s, s->getHitBox(), EHitRect::Scaled, own, &places) || !own.intersectsRect(body)) continue;
         if (hero->getDeathFlag() || hero->getInvincible() || !s->isHitEnable(hero)) continue;
         const SDataSkill& record = *s->getData();
         SCmUtilElementJudg judgement;

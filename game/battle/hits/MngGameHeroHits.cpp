@@ -35,9 +35,10 @@ HitGrid& MngGame::enemyHitGrid() {
     enemyGridList.assign(enemyList.begin(), enemyList.end());
     gridRects.resize(enemyList.size());
     gridPlaced.resize(enemyList.size());
+    WorldPlaces places;
     for (size_t j = 0; j < enemyList.size(); ++j) {
         Enemy* e = enemyList.at(j);
-        gridPlaced[j] = makeHitRect(e, e->getHitBox(), EHitRect::Scaled, gridRects[j]);
+        gridPlaced[j] = makeHitRect(e, e->getHitBox(), EHitRect::Scaled, gridRects[j], &places);
     }
     enemyGrid.build(gridRects, gridPlaced);
     enemyGridFiled = true;
@@ -52,6 +53,7 @@ void MngGame::procHeroSkill(engine::Vector<Skill>& skills) {
     zrutil::Util* util = zrutil::Util::getIns();
     Hero* hero = getHero();
     std::vector<engine::RefPtr<Enemy>>& touched = touchedEnemies;
+    WorldPlaces places;
     for (size_t i = skills.size(); i-- > 0;) {
         if (i >= skills.size()) continue;
         if (dropFinishedSkill(skills, i)) continue;
@@ -62,7 +64,7 @@ void MngGame::procHeroSkill(engine::Vector<Skill>& skills) {
         if (cached && i < heroRectSkills.size() && heroRectSkills[i] == s.get()) {
             if (!heroRectPlaced[i]) continue;
             own = heroRects[i];
-        } else if (!makeHitRect(s, s->getHitBox(), EHitRect::Plain, own)) {
+        } else if (!makeHitRect(s, s->getHitBox(), EHitRect::Plain, own, &places)) {
             continue;
         }
         grid.query(own, hitCandidates);

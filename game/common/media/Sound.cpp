@@ -1,5 +1,7 @@
 #include "game/common/media/Sound.h"
 
+#include <array>
+
 #include "engine/audio/AudioEngine.h"
 
 namespace zr {
@@ -33,7 +35,13 @@ void Sound::play(ESoundBgm n, bool loop) {
 
 unsigned Sound::play(ESoundSe n, bool loop) {
     if (!isSe(n)) return 0;
-    unsigned id = audio()->playEffect(seFile(n), loop, 1.0f, 0.0f, 1.0f);
+    // A crowded field strikes hundreds of times a second: the names are spelt once.
+    static const std::array<std::string, ESoundSeMax + 1> names = [] {
+        std::array<std::string, ESoundSeMax + 1> all;
+        for (int i = 1; i <= ESoundSeMax; ++i) all[static_cast<size_t>(i)] = seFile(static_cast<ESoundSe>(i));
+        return all;
+    }();
+    unsigned id = audio()->playEffect(names[static_cast<size_t>(n)], loop, 1.0f, 0.0f, 1.0f);
     seIds[n] = id;
     return id;
 }
