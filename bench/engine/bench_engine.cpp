@@ -63,18 +63,19 @@ Texture2D* makeTexture() {
 }
 
 // Logic frames (touch dispatch, actions, updates; no drawing), with one finger down and moving so
-// that touch dispatch runs every frame. Milliseconds per frame.
+// that touch dispatch runs every frame. Milliseconds of the thread's CPU time per frame.
 double logicFrames(int frames) {
     Director* d = Director::getInstance();
     EventDispatcher* input = d->getEventDispatcher();
     input->queueTouchEvent(TouchPhase::Began, 0, Vec2(100, 100));
     d->mainLoop(false);
-    const auto start = Clock::now();
+    // The thread's own CPU time: a frame in which the thread waited for a core is not counted as work.
+    const double start = benchsupport::threadCpuMs();
     for (int i = 0; i < frames; ++i) {
         input->queueTouchEvent(TouchPhase::Moved, 0, Vec2(100.f + static_cast<float>(i), 100));
         d->mainLoop(false);
     }
-    const double ms = sinceMs(start) / frames;
+    const double ms = (benchsupport::threadCpuMs() - start) / frames;
     input->queueTouchEvent(TouchPhase::Ended, 0, Vec2(100, 100));
     d->mainLoop(false);
     return ms;
