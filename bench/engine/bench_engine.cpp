@@ -188,6 +188,33 @@ SpriteRow measureSprites(int count, bool logicOnly) {
     return row;
 }
 
+// The sprite logic's cost per sprite at `large` over that at `small`: the two scenes are built and run in
+// turn pass after pass, so that a busy machine slows both alike, and passes are added until the median of
+// the passes' own ratios is known within 5 %.
+double linearity(int small, int large, int& passes) {
+    benchsupport::SettlingRatios ratios(1);
+    Harness h;
+    Texture2D* tex = makeTexture();
+    tex->retain();
+    h.run(Scene::create());
+    Director* d = Director::getInstance();
+    auto perSprite = [&](int count) {
+        d->replaceScene(spriteScene(tex, count));
+        h.step(2);
+        logicFrames(2);
+        return logicFrames(300000 / count) / count;  // about the same time at either count
+    };
+    while (!ratios.settled()) {
+        const double a = perSprite(small), b = perSprite(large);
+        ratios.add({a > 0 ? b / a : 0});
+    }
+    d->replaceScene(Scene::create());
+    h.step(2);
+    tex->release();
+    passes = ratios.passes();
+    return ratios.ratio(0);
+}
+
 // 200 emitters of 50 particles each.
 void measureParticles(double& logicOut) {
     Harness h;
@@ -268,6 +295,12 @@ int main(int argc, char** argv) {
             std::printf("%8d %9.3f %11.4f\n", r.count, r.logic, r.logic / r.count * 1000);
             std::fflush(stdout);
         }
+        if (std::find(counts.begin(), counts.end(), 10000) != counts.end() &&
+            std::find(counts.begin(), counts.end(), 30000) != counts.end()) {
+            int passes = 0;
+            const double growth = linearity(10000, 30000, passes);
+            std::printf("cost per sprite at 30,000 / at 10,000, the scenes in turn over %d passes: %.2f\n", passes, growth);
+        }
         return 0;
     }
 
@@ -321,9 +354,11 @@ int main(int argc, char** argv) {
     }
     if (at10k) std::printf("  logic <= 1 ms at 10,000 sprites (%.3f): %s\n", at10k->logic, verdict(at10k->logic <= 1.0));
     if (at10k && at30k) {
-        const double growth = (at30k->logic / 30000) / (at10k->logic / 10000);
-        std::printf("  logic linear to 30,000 (cost per sprite at 30,000 / at 10,000 = %.2f, <= 1.3): %s\n", growth,
-                    verdict(growth <= 1.3));
+        int passes = 0;
+        const double growth = linearity(10000, 30000, passes);
+        std::printf("  logic linear to 30,000 (cost per sprite at 30,000 / at 10,000 = %.2f, the scenes in turn over %d "
+                    "passes, <= 1.3): %s\n",
+                    growth, passes, verdict(growth <= 1.3));
     }
     if (at30k)
         std::printf("  teardown of 30,000 sprites < 50 ms (%.1f): %s\n", at30k->teardown, verdict(at30k->teardown < 50));
