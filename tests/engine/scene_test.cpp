@@ -449,3 +449,22 @@ TEST_F(SceneTest, ANodeTurnedToZeroIsPlacedAsOneNeverTurned) {
         EXPECT_NEAR(anchor.y, -4.25f, 1e-4f);
     }
 }
+
+TEST_F(SceneTest, AWeakHandleStaysNullWhenItsTargetsRoomServesTheNextWatchedNode) {
+    // Freed objects hand their liveness slot on: a handle to the first node must not come back to life
+    // when another node takes the slot, while every handle to the living node reads it, copies included.
+    std::vector<WeakRef<Node>> gone;
+    for (int i = 0; i < 3; ++i) {
+        Node* n = new Node();
+        gone.emplace_back(n);
+        WeakRef<Node> copy = gone.back();
+        EXPECT_EQ(copy.get(), n);
+        n->release();
+        EXPECT_TRUE(copy.expired());
+    }
+    RefPtr<Node> alive(Node::create());
+    WeakRef<Node> watch(alive.get()), second(alive.get());
+    for (const WeakRef<Node>& w : gone) EXPECT_EQ(w.get(), nullptr);
+    EXPECT_EQ(watch.get(), alive.get());
+    EXPECT_EQ(second.get(), alive.get());
+}
