@@ -3,7 +3,8 @@
 // 2N live skills (hero shots and fights over the enemies, enemy shots around the hero, some of each in
 // attack patterns), N/2 mobs, N/2 field objects, 2.5N landed coins that carry their gold and are pulled
 // toward the hero, and a ground shadow under every character. Each frame a tenth of the hero's skills is
-// replaced by fresh ones, so that strikes keep landing, and the coins taken are thrown in again.
+// replaced by fresh ones, so that strikes keep landing, the enemy shots spent on the hero or on the hero's
+// skills are fired again, and the coins taken are thrown in again.
 //
 // For N = 25, 50, 100, 200 and 400 it times the play logic of a frame (the manager's updatePlay): the
 // median, 99th percentile and worst frame of each pass, the counts run in turn pass after pass, and the
@@ -86,6 +87,8 @@ struct Field {
     zr::LayerShadow* shadows = nullptr;
     int heroSkills() const { return enemies * 14 / 10; }
     int coins() const { return enemies * 5 / 2; }
+    int enemyShots() const { return enemies / 5; }
+    int nextEnemyShot = 0;  // the next fresh enemy shot's place
     std::vector<engine::Vec2> homes;  // the enemies' places, kept frame after frame
 
     // The crowd keeps its density as it grows: the field's area grows with N (its sides with the square
@@ -115,6 +118,19 @@ zr::Skill* heroSkill(zr::MngGame* mng, Field& f, int i) {
     mng->getGame().layers[3]->addChild(s);
     mng->heroSkillList.pushBack(s);
     return s;
+}
+
+// An enemy shot around the hero, from one of the crowd; false when none can be made.
+bool enemyShot(zr::MngGame* mng, Field& f) {
+    if (mng->enemyList.empty() || f.enemyShots() == 0) return false;
+    const int i = f.nextEnemyShot++;
+    zr::Enemy* owner = mng->enemyList.at(static_cast<size_t>(i) % mng->enemyList.size());
+    zr::Skill* s = zr::Skill::createSkill(f.enemyShot, owner, false);
+    if (!s) return false;
+    s->setPosition(f.spot(i % f.enemyShots(), f.enemyShots(), 0.0f, 0.4f));
+    mng->getGame().layers[3]->addChild(s);
+    mng->enemySkillList.pushBack(s);
+    return true;
 }
 
 // A landed coin: the game's own coin sprite, named after the gold it carries, as a thrown coin is once it
@@ -208,13 +224,8 @@ void fillField(zr::MngGame* mng, Field& f) {
                 pattern->add(s);
             }
     }
-    for (int i = 0; i < n / 5 && !mng->enemyList.empty(); ++i) {
-        zr::Enemy* owner = mng->enemyList.at(static_cast<size_t>(i) % mng->enemyList.size());
-        zr::Skill* s = zr::Skill::createSkill(f.enemyShot, owner, false);
-        if (!s) break;
-        s->setPosition(f.spot(i, n / 5, 0.0f, 0.4f));
-        game.layers[3]->addChild(s);
-        mng->enemySkillList.pushBack(s);
+    f.nextEnemyShot = 0;
+    while (static_cast<int>(mng->enemySkillList.size()) < f.enemyShots() && enemyShot(mng, f)) {
     }
     f.coinsMade = 0;
     for (int i = 0; i < f.coins(); ++i) addCoin(mng, f);
@@ -252,6 +263,9 @@ void refresh(zr::MngGame* mng, Field& f) {
         mng->heroSkillList.erase(0);
     }
     while (static_cast<int>(mng->heroSkillList.size()) < f.heroSkills()) heroSkill(mng, f, f.next++);
+    // The crowd keeps shooting: the shots spent on the hero or on the hero's skills are fired again.
+    while (static_cast<int>(mng->enemySkillList.size()) < f.enemyShots() && enemyShot(mng, f)) {
+    }
     for (size_t k = 0; k < mng->enemyList.size(); ++k) {
         zr::Enemy* e = mng->enemyList.at(k);
         if (e->getStatusNow().hp < kEnemyHp / 2) raiseHp(e);
@@ -288,6 +302,7 @@ size_t skillCount(zr::MngGame* mng) {
 struct PassFigures {
     double p50 = 0, p99 = 0, max = 0;
     size_t skills = 0, coins = 0, liveLeast = 0, valued = 0;
+    size_t skillsLeast = SIZE_MAX;  // the fewest live skills at the start of a timed frame
     uint64_t struck = 0;    // HP the strikes took from the enemies
     uint64_t pulled = 0;    // coin moves toward the hero
     uint32_t gathered = 0;  // gold the hero picked up
@@ -325,6 +340,7 @@ PassFigures playCrowd(engine::Harness& harness, zr::MngGame* mng, Field& f, bool
         before.clear();
         for (engine::Sprite* coin : mng->goldList) before[coin] = coin->getPosition();
         const engine::Vec2 hero = mng->getHero() ? mng->getHero()->getPosition() : engine::Vec2(0, 0);
+        out.skillsLeast = std::min(out.skillsLeast, skillCount(mng));
         const uint64_t hpBefore = enemyHp(mng);
         size_t knockedBefore = 0;
         for (zr::Enemy* e : mng->enemyList) knockedBefore += e->getActionByTag(zr::GEnemy::kActionKnockback) != nullptr;
@@ -424,18 +440,19 @@ int main(int argc, char** argv) {
         std::printf("\ncrowded battle field: play logic (updatePlay) per frame in ms, medians over %d passes of %d frames,"
                     " the counts in turn\n",
                     kPasses, kFrames);
-        std::printf("%8s %7s %6s %9s %8s %8s %8s %12s %12s %10s %12s %12s\n", "enemies", "skills", "coins", "live(min)", "p50",
+        std::printf("%8s %11s %6s %9s %8s %8s %8s %12s %12s %10s %12s %12s\n", "enemies", "skills(min)", "coins", "live(min)", "p50",
                     "p99", "max", "struck/frame", "pulled/frame", "gold/pass", "knocks/frame", "spent/frame");
         std::vector<double> p50s(kKinds), p99s(kKinds);
         for (size_t c = 0; c < kKinds; ++c) {
             std::vector<double> a, b, m;
-            size_t live = SIZE_MAX;
+            size_t live = SIZE_MAX, skills = SIZE_MAX;
             uint64_t struck = 0, pulled = 0, gold = 0, knocks = 0, dropped = 0;
             for (const PassFigures& f : passes[c]) {
                 a.push_back(f.p50);
                 b.push_back(f.p99);
                 m.push_back(f.max);
                 live = std::min(live, f.liveLeast);
+                skills = std::min(skills, f.skillsLeast);
                 struck += f.struck;
                 pulled += f.pulled;
                 gold += f.gathered;
@@ -445,8 +462,8 @@ int main(int argc, char** argv) {
             p50s[c] = benchsupport::median(a);
             p99s[c] = benchsupport::median(b);
             const double frames = static_cast<double>(kPasses) * kFrames;
-            std::printf("%8d %7zu %6zu %9zu %8.3f %8.3f %8.3f %12.0f %12.1f %10.0f %12.1f %12.1f\n", kCounts[c],
-                        passes[c][0].skills, passes[c][0].coins, live, p50s[c], p99s[c], benchsupport::median(m),
+            std::printf("%8d %11zu %6zu %9zu %8.3f %8.3f %8.3f %12.0f %12.1f %10.0f %12.1f %12.1f\n", kCounts[c],
+                        skills, passes[c][0].coins, live, p50s[c], p99s[c], benchsupport::median(m),
                         static_cast<double>(struck) / frames, static_cast<double>(pulled) / frames,
                         static_cast<double>(gold) / kPasses, static_cast<double>(knocks) / frames,
                         static_cast<double>(dropped) / frames);
@@ -533,11 +550,14 @@ int main(int argc, char** argv) {
             if (kCounts[c] == 200) at200 = c;
         if (at200 == kKinds) at200 = kKinds - 1;  // a shortened run reports its largest count
         std::printf("\ngoals\n");
-        size_t live200 = SIZE_MAX;
-        for (const PassFigures& f : passes[at200]) live200 = std::min(live200, f.liveLeast);
+        size_t live200 = SIZE_MAX, skills200 = SIZE_MAX;
+        for (const PassFigures& f : passes[at200]) {
+            live200 = std::min(live200, f.liveLeast);
+            skills200 = std::min(skills200, f.skillsLeast);
+        }
         std::printf("  logic at %d enemies (%zu live at least) / %zu skills / %zu coins, p99 <= %.1f ms (%.3f): %s\n",
-                    kCounts[at200], live200, passes[at200][0].skills, passes[at200][0].coins, kGoalP99Ms, p99s[at200],
-                    verdict(kCounts[at200] == 200 && live200 == 200 && p99s[at200] <= kGoalP99Ms));
+                    kCounts[at200], live200, skills200, passes[at200][0].coins, kGoalP99Ms, p99s[at200],
+                    verdict(kCounts[at200] == 200 && live200 == 200 && skills200 >= 380 && p99s[at200] <= kGoalP99Ms));
         std::printf("  growth exponent from %d to %d enemies <= %.2f (%.2f): %s\n", kCounts[0], kCounts[kKinds - 1],
                     kGoalGrowth, growth, verdict(growth <= kGoalGrowth));
         zr::MngGame::destroyIns();

@@ -5,6 +5,7 @@
 //   baseline  the batches with the blend modes the nodes asked for
 //   limit     the same pixels with blending off where the texture is opaque
 // Engine and replays run in alternating passes; each figure is the median of its passes.
+// Last, without a goal, what hit effects read from an emitter file cost to make, free and play.
 //
 // Usage: bench_engine [--logic] [sprite counts...]   (default 100 1000 10000 30000)
 //   --logic  sprite logic only (no drawing, teardown or other scenes), short enough to run under
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "bench/common/Passes.h"
+#include "bench/engine/particle_effect_bench.h"
 #include "bench/engine/particle_bench_scene.h"
 #include "bench/engine/skeleton_bench_scene.h"
 #include "engine/actions/Actions.h"
@@ -61,18 +63,19 @@ Texture2D* makeTexture() {
 }
 
 // Logic frames (touch dispatch, actions, updates; no drawing), with one finger down and moving so
-// that touch dispatch runs every frame. Milliseconds per frame.
+// that touch dispatch runs every frame. Milliseconds of the thread's CPU time per frame.
 double logicFrames(int frames) {
     Director* d = Director::getInstance();
     EventDispatcher* input = d->getEventDispatcher();
     input->queueTouchEvent(TouchPhase::Began, 0, Vec2(100, 100));
     d->mainLoop(false);
-    const auto start = Clock::now();
+    // The thread's own CPU time: a frame in which the thread waited for a core is not counted as work.
+    const double start = benchsupport::threadCpuMs();
     for (int i = 0; i < frames; ++i) {
         input->queueTouchEvent(TouchPhase::Moved, 0, Vec2(100.f + static_cast<float>(i), 100));
         d->mainLoop(false);
     }
-    const double ms = sinceMs(start) / frames;
+    const double ms = (benchsupport::threadCpuMs() - start) / frames;
     input->queueTouchEvent(TouchPhase::Ended, 0, Vec2(100, 100));
     d->mainLoop(false);
     return ms;
@@ -185,6 +188,33 @@ SpriteRow measureSprites(int count, bool logicOnly) {
     return row;
 }
 
+// The sprite logic's cost per sprite at `large` over that at `small`: the two scenes are built and run in
+// turn pass after pass, so that a busy machine slows both alike, and passes are added until the median of
+// the passes' own ratios is known within 5 %.
+double linearity(int small, int large, int& passes) {
+    benchsupport::SettlingRatios ratios(1);
+    Harness h;
+    Texture2D* tex = makeTexture();
+    tex->retain();
+    h.run(Scene::create());
+    Director* d = Director::getInstance();
+    auto perSprite = [&](int count) {
+        d->replaceScene(spriteScene(tex, count));
+        h.step(2);
+        logicFrames(2);
+        return logicFrames(300000 / count) / count;  // about the same time at either count
+    };
+    while (!ratios.settled()) {
+        const double a = perSprite(small), b = perSprite(large);
+        ratios.add({a > 0 ? b / a : 0});
+    }
+    d->replaceScene(Scene::create());
+    h.step(2);
+    tex->release();
+    passes = ratios.passes();
+    return ratios.ratio(0);
+}
+
 // 200 emitters of 50 particles each.
 void measureParticles(double& logicOut) {
     Harness h;
@@ -265,6 +295,12 @@ int main(int argc, char** argv) {
             std::printf("%8d %9.3f %11.4f\n", r.count, r.logic, r.logic / r.count * 1000);
             std::fflush(stdout);
         }
+        if (std::find(counts.begin(), counts.end(), 10000) != counts.end() &&
+            std::find(counts.begin(), counts.end(), 30000) != counts.end()) {
+            int passes = 0;
+            const double growth = linearity(10000, 30000, passes);
+            std::printf("cost per sprite at 30,000 / at 10,000, the scenes in turn over %d passes: %.2f\n", passes, growth);
+        }
         return 0;
     }
 
@@ -296,6 +332,14 @@ int main(int argc, char** argv) {
     measureGlyphs();
     measureSkeletons();
 
+    // Hit effects read from a file: what a battle pays for each burst it makes and lets go.
+    const std::vector<EffectFigures> effects = measureParticleEffects();
+    std::printf("\nhit effects from an emitter file (80 particles, 0.2 s burst; us of CPU time, medians)\n");
+    std::printf("%-16s %9s %9s %14s %7s\n", "texture", "made", "freed", "frame ms", "alive");
+    for (const EffectFigures& e : effects)
+        std::printf("%-16s %9.2f %9.2f %14.3f %7d\n", e.kind.c_str(), e.madeUs, e.freedUs, e.frameMs, e.aliveInFrame);
+    if (effects.empty()) std::printf("effect benchmark failed: the effect files or their texture could not be set up\n");
+
     std::printf("\ngoals\n");
     for (const KindFigures& k : g_kinds) {
         const double base = k.draw.toBase, limit = k.draw.toLimit;
@@ -310,12 +354,14 @@ int main(int argc, char** argv) {
     }
     if (at10k) std::printf("  logic <= 1 ms at 10,000 sprites (%.3f): %s\n", at10k->logic, verdict(at10k->logic <= 1.0));
     if (at10k && at30k) {
-        const double growth = (at30k->logic / 30000) / (at10k->logic / 10000);
-        std::printf("  logic linear to 30,000 (cost per sprite at 30,000 / at 10,000 = %.2f, <= 1.3): %s\n", growth,
-                    verdict(growth <= 1.3));
+        int passes = 0;
+        const double growth = linearity(10000, 30000, passes);
+        std::printf("  logic linear to 30,000 (cost per sprite at 30,000 / at 10,000 = %.2f, the scenes in turn over %d "
+                    "passes, <= 1.3): %s\n",
+                    growth, passes, verdict(growth <= 1.3));
     }
     if (at30k)
         std::printf("  teardown of 30,000 sprites < 50 ms (%.1f): %s\n", at30k->teardown, verdict(at30k->teardown < 50));
     std::printf("  particle logic 200 x 50 < 0.3 ms (%.3f): %s\n", particleLogic, verdict(particleLogic < 0.3));
-    return 0;
+    return effects.empty() ? 1 : 0;
 }

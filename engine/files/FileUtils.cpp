@@ -22,6 +22,11 @@ namespace {
 constexpr const char* kTag = "files";
 FileUtils* g_instance = nullptr;
 std::mutex g_instanceMutex;
+// Process-wide, so that a cache outliving one instance never mistakes the next one's count for its own.
+std::atomic<std::uint64_t> g_generation{1};
+
+// Called after the change is made: a reader that sees the new number then sees the new files.
+void moveGeneration() { g_generation.fetch_add(1, std::memory_order_acq_rel); }
 
 std::string withTrailingSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -40,6 +45,12 @@ bool hasDotDotComponent(const std::string& name) {
 }
 
 bool hasNul(const std::string& name) { return name.find('\0') != std::string::npos; }
+
+// A name read out of a downloaded file may only name something inside the folders it is looked up in.
+bool isSafeDownloadedName(const std::string& name) {
+    return !name.empty() && name.front() != '/' && !hasDotDotComponent(name) && name.find('\\') == std::string::npos &&
+           !hasNul(name);
+}
 
 std::string defaultWritablePath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -80,13 +91,17 @@ void FileUtils::destroyInstance() {
     std::lock_guard lock(g_instanceMutex);
     delete g_instance;
     g_instance = nullptr;
+    moveGeneration();
 }
+
+std::uint64_t FileUtils::getGeneration() { return g_generation.load(std::memory_order_acquire); }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard lock(mutex_);
     searchPaths_.clear();
     for (const std::string& p : paths) searchPaths_.push_back(withTrailingSlash(rooted(p)));
     cache_.clear();
+    moveGeneration();
 }
 
 std::string FileUtils::rooted(const std::string& path) const {
@@ -98,6 +113,7 @@ void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     std::lock_guard lock(mutex_);
     resourceRoot_ = path.empty() ? std::string() : withTrailingSlash(path);
     cache_.clear();
+    moveGeneration();
 }
 
 std::string FileUtils::getDefaultResourceRootPath() const {
@@ -111,6 +127,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) searchPaths_.insert(searchPaths_.begin(), p);
     else searchPaths_.push_back(p);
     cache_.clear();
+    moveGeneration();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -159,11 +176,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) { return loo
 void FileUtils::purgeCachedEntries() {
     std::lock_guard lock(mutex_);
     cache_.clear();
+    moveGeneration();
 }
 
 std::string FileUtils::resolveDownloadedName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || hasDotDotComponent(name) || name.find('\\') != std::string::npos ||
-        hasNul(name)) {
+    if (!isSafeDownloadedName(name)) {
         // The name is untrusted; log only that it was refused, the text may be anything.
         logError(kTag, "refused a downloaded file name that leaves its folder");
         return {};
@@ -172,15 +189,31 @@ std::string FileUtils::resolveDownloadedName(const std::string& name) {
 }
 
 std::string FileUtils::resolveDownloadedNameBeside(const std::string& ownerPath, const std::string& name) {
-    const bool safe = !name.empty() && name.front() != '/' && !hasDotDotComponent(name) &&
-                      name.find('\\') == std::string::npos && !hasNul(name);
+    if (!isSafeDownloadedName(name)) return resolveDownloadedName(name);  // refuses and logs
     const size_t slash = ownerPath.rfind('/');
-    if (safe && slash != std::string::npos) {
-        const std::string beside = ownerPath.substr(0, slash + 1) + name;
-        const std::string found = lookup(beside, Want::File);
-        if (!found.empty()) return found;
+    const std::string folder = slash == std::string::npos ? std::string() : ownerPath.substr(0, slash + 1);
+    // An effect made many times a second asks the same question each time: answer it from memory while
+    // nothing on disk moved (a NUL never occurs in a safe name, so the key is unambiguous).
+    std::string key = folder;
+    key += '\0';
+    key += name;
+    const std::uint64_t generation = getGeneration();
+    {
+        std::lock_guard lock(mutex_);
+        if (besideGeneration_ != generation) {
+            besideCache_.clear();
+            besideGeneration_ = generation;
+        } else if (auto it = besideCache_.find(key); it != besideCache_.end()) {
+            return it->second;
+        }
     }
-    return resolveDownloadedName(name);  // refuses and logs an unsafe name
+    std::string found;
+    if (!folder.empty()) found = lookup(folder + name, Want::File);
+    if (found.empty()) found = lookup(name, Want::Any);
+    std::lock_guard lock(mutex_);
+    // An answer found while the files changed may be stale: it is not kept.
+    if (besideGeneration_ == generation && getGeneration() == generation) besideCache_.emplace(std::move(key), found);
+    return found;
 }
 
 bool FileUtils::isFileExist(const std::string& name) { return !lookup(name, Want::File).empty(); }
@@ -232,7 +265,10 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
     bool ok = writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(temp.c_str(), fullPath.c_str()) == 0) return true;
+    if (ok && std::rename(temp.c_str(), fullPath.c_str()) == 0) {
+        moveGeneration();
+        return true;
+    }
     if (!ok) errno = savedErrno;
     logError(kTag, "cannot write " + fullPath + ": " + std::strerror(errno));
     ::unlink(temp.c_str());
@@ -248,7 +284,20 @@ bool FileUtils::removeFile(const std::string& fullPath) {
     std::error_code ec;
     fs::file_status st = fs::symlink_status(fullPath, ec);
     if (ec || !fs::exists(st) || fs::is_directory(st)) return false;
-    return fs::remove(fullPath, ec) && !ec;
+    const bool removed = fs::remove(fullPath, ec) && !ec;
+    moveGeneration();
+    return removed;
+}
+
+bool FileUtils::renameFile(const std::string& fromPath, const std::string& toPath, std::error_code& ec) {
+    ec.clear();
+    if (fromPath.empty() || toPath.empty() || hasNul(fromPath) || hasNul(toPath)) {
+        ec = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
+    fs::rename(fromPath, toPath, ec);
+    moveGeneration();
+    return !ec;
 }
 
 bool FileUtils::createDirectory(const std::string& fullPath) {
@@ -256,6 +305,7 @@ bool FileUtils::createDirectory(const std::string& fullPath) {
     std::error_code ec;
     fs::create_directories(fullPath, ec);
     if (ec) logError(kTag, "cannot create folder " + fullPath + ": " + ec.message());
+    moveGeneration();
     return fs::is_directory(fullPath, ec);
 }
 
@@ -269,6 +319,7 @@ bool FileUtils::removeDirectory(const std::string& fullPath) {
     std::error_code ec;
     if (!fs::is_directory(fs::symlink_status(normal, ec))) return false;
     fs::remove_all(normal, ec);
+    moveGeneration();
     if (ec) {
         logError(kTag, "cannot remove folder " + fullPath + ": " + ec.message());
         return false;

@@ -6,11 +6,17 @@
 // name with a ".." component is refused, so a name can never climb out of the folders it is
 // looked up in. Names with a NUL byte are refused everywhere. Paths that end in a file name
 // ("fullPath") are used as given.
+//
+// Caches of what lies on disk (lookups here, parsed emitter files) trust what they found until the
+// generation moves: every write, rename and removal made through this class, every change of the
+// search paths and every purge moves it. Whoever changes the game's files another way (a tool, a
+// test writing beside the game) calls purgeCachedEntries afterwards.
 // Thread safe: downloads resolve and write files from worker threads.
 
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -36,14 +42,18 @@ public:
     /// The path of the first search path holding name, an existing absolute name as is,
     /// or "" when not found or refused. Hits are cached until the search paths change.
     std::string fullPathForFilename(const std::string& name);
-    /// Forgets cached lookups (after files were added or removed behind our back).
+    /// Forgets cached lookups and moves the generation (after files were added or removed behind our back).
     void purgeCachedEntries();
+    /// A number that moves whenever files or lookups may have changed (see the top of this header); it only
+    /// grows, across instances too. Reading it costs no system call.
+    static std::uint64_t getGeneration();
     /// Resolves a name read out of a downloaded file (atlas page, font page, particle texture):
     /// "" (and a log line) for an absolute name, a ".." component, a backslash or a NUL byte;
     /// otherwise found through the search paths only.
     std::string resolveDownloadedName(const std::string& name);
     /// A name read out of the file at ownerPath (a sheet's texture, an emitter's image): beside that file
     /// first, then through the search paths; refused (empty, logged) by the same rule as resolveDownloadedName.
+    /// Answers for safe names, found or not, are kept until the generation moves.
     std::string resolveDownloadedNameBeside(const std::string& ownerPath, const std::string& name);
 
     /// Whether name is a regular file (through the search paths, or an absolute path).
@@ -62,6 +72,8 @@ public:
     /// As writeDataToFile, for text.
     bool writeStringToFile(const std::string& text, const std::string& fullPath);
 
+    /// Renames a file over another (a download's arrival over the installed file); false with the reason in ec.
+    bool renameFile(const std::string& fromPath, const std::string& toPath, std::error_code& ec);
     /// Removes a regular file; false if it was not there or could not be removed.
     bool removeFile(const std::string& fullPath);
     /// Creates a directory and any missing parents; true when it exists afterwards.
@@ -97,6 +109,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> searchPaths_;
     std::unordered_map<std::string, std::string> cache_;
+    std::unordered_map<std::string, std::string> besideCache_;  // folder NUL name -> resolveDownloadedNameBeside
+    std::uint64_t besideGeneration_ = 0;                         // the generation besideCache_ holds for
     std::string writablePath_;
     std::string resourceRoot_;
     std::string rooted(const std::string& path) const;

@@ -10,8 +10,10 @@
 //   overflows; lifespans, sizes and radii are used as given (negative rolls are clamped per particle).
 // Blend pairs are GL enum numbers; see blendModeForGlPair for how they map onto engine blend modes.
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Value.h"
 #include "engine/math/Color.h"
@@ -27,6 +29,23 @@ inline constexpr int kMaxParticles = 10000;
 enum class EmitterMode {
     Gravity,  ///< a direction and a speed, pulled by gravity and radial/tangential accelerations
     Radius,   ///< circling the source at a shrinking or growing radius
+};
+
+/// Text that every copy of one emitter's settings shares: a system made from a file copies the file's
+/// settings, and an embedded image's text can run to many kilobytes.
+class SharedText {
+public:
+    SharedText() = default;
+    /// Takes the text ("" holds nothing).
+    SharedText(std::string text)  // implicit: the reader assigns parsed strings to it
+        : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+    bool empty() const { return !text_; }
+    /// The text, valid while any copy holds it.
+    std::string_view view() const { return text_ ? std::string_view(*text_) : std::string_view(); }
+    operator std::string_view() const { return view(); }
+
+private:
+    std::shared_ptr<const std::string> text_;
 };
 
 /// Everything an emitter file sets.
@@ -55,7 +74,7 @@ struct EmitterConfig {
     bool flipTextureY = false;  ///< "yCoordFlipped" of -1
     int positionType = 0;       ///< 0 free, 1 relative, 2 grouped (as the files number them)
     std::string textureFileName;
-    std::string textureImageData;  ///< base64 text, "" when the file embeds no image
+    SharedText textureImageData;  ///< base64 text, empty when the file embeds no image
 
     /// Reads a parsed emitter file; std::nullopt (and a log line naming label) when it is malformed.
     static std::optional<EmitterConfig> fromValue(const Value& root, const std::string& label);

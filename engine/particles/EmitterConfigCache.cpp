@@ -35,6 +35,10 @@ void EmitterConfigCache::destroyInstance() {
 }
 
 const EmitterConfig* EmitterConfigCache::get(const std::string& fullPath, const std::string& label) {
+    // Read before the stat: a change made after it moves the generation again, and the next call looks.
+    const std::uint64_t generation = FileUtils::getGeneration();
+    auto found = entries_.find(fullPath);
+    if (found != entries_.end() && found->second.checkedAt == generation) return &found->second.config;
     struct stat st {};
     if (::stat(fullPath.c_str(), &st) != 0) {
         std::optional<EmitterConfig> config = parse(fullPath, label);
@@ -44,15 +48,17 @@ const EmitterConfig* EmitterConfigCache::get(const std::string& fullPath, const 
     }
     const Stamp stamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                       static_cast<std::uint64_t>(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
-    auto found = entries_.find(fullPath);
-    if (found != entries_.end() && found->second.stamp == stamp) return &found->second.config;
+    if (found != entries_.end() && found->second.stamp == stamp) {
+        found->second.checkedAt = generation;
+        return &found->second.config;
+    }
     std::optional<EmitterConfig> config = parse(fullPath, label);
     if (!config) {
         if (found != entries_.end()) entries_.erase(found);
         return nullptr;
     }
     Entry& entry = entries_[fullPath];
-    entry = {std::move(*config), stamp};
+    entry = {std::move(*config), stamp, generation};
     return &entry.config;
 }
 

@@ -2,7 +2,9 @@
 // Parsed emitter files by full path: a hit effect made many times a second reads and parses its
 // property list once. An entry is trusted while its file keeps its identity, size and times, so a file
 // downloaded again (which arrives under another name and is renamed over the old one) is read again; the
-// director's purge empties the cache.
+// director's purge empties the cache. The file is only asked for its stamps when the file generation
+// (FileUtils::getGeneration) moved since the entry was last checked, so a hit costs no system call while
+// nothing was written, renamed, removed or purged.
 
 #include <cstdint>
 #include <string>
@@ -39,6 +41,7 @@ private:
     struct Entry {
         EmitterConfig config;
         Stamp stamp;
+        std::uint64_t checkedAt = 0;  // the file generation when the stamp was last compared
     };
     std::unordered_map<std::string, Entry> entries_;
     EmitterConfig uncached_;  // a file the filesystem cannot describe is parsed every time

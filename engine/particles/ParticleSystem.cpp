@@ -35,6 +35,11 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// What a texture that fails to load is called in log lines (built only when a line is written).
+std::string textureLabel(const std::string& source, const EmitterConfig& config) {
+    return source.empty() ? "emitter texture " + config.textureFileName : source;
+}
+
 float emissionRateFor(const EmitterConfig& c) {
     if (c.maxParticles <= 0) return 0;
     // A lifespan of 0 would divide by zero: refill the whole capacity every frame instead.
@@ -96,9 +101,10 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 }
 
 bool ParticleSystem::initWithConfig(const EmitterConfig& config, const std::string& textureFolder) {
-    if (!initWithTotalParticles(config.maxParticles)) return false;
+    if (!Node::init()) return false;
     config_ = config;
-    config_.maxParticles = getTotalParticles();
+    setTotalParticles(config.maxParticles);
+    scheduleUpdate();
     emissionRate_ = emissionRateFor(config_);
     positionType_ = static_cast<PositionType>(std::clamp(config_.positionType, 0, 2));
     // Editors write the emitter's place on their canvas as the source position; like the engines these
@@ -107,10 +113,10 @@ bool ParticleSystem::initWithConfig(const EmitterConfig& config, const std::stri
     config_.sourcePosition = Vec2::ZERO;
     // A texture that is named but missing leaves solid particles; an embedded image that cannot be
     // decoded means the file itself is corrupt.
-    return loadTexture(textureFolder, source_.empty() ? "emitter texture " + config_.textureFileName : source_);
+    return loadTexture(textureFolder);
 }
 
-bool ParticleSystem::loadTexture(const std::string& textureFolder, const std::string& label) {
+bool ParticleSystem::loadTexture(const std::string& textureFolder) {
     FileUtils* files = FileUtils::getInstance();
     TextureCache* cache = TextureCache::getInstance();
     const std::string& name = config_.textureFileName;
@@ -124,7 +130,7 @@ bool ParticleSystem::loadTexture(const std::string& textureFolder, const std::st
         }
     }
     if (config_.textureImageData.empty()) {
-        if (!name.empty()) logWarn("particles", label + ": particle texture not found: " + name);
+        if (!name.empty()) logWarn("particles", textureLabel(source_, config_) + ": particle texture not found: " + name);
         return true;
     }
     // Decoded images are shared through the cache under a key no file name can take.
@@ -135,6 +141,7 @@ bool ParticleSystem::loadTexture(const std::string& textureFolder, const std::st
     }
     std::string error;
     std::optional<std::vector<uint8_t>> png = decodeEmbeddedImage(config_.textureImageData, error);
+    const std::string label = textureLabel(source_, config_);
     if (!png) {
         logError("particles", label + ": " + error);
         return false;
@@ -147,11 +154,27 @@ bool ParticleSystem::loadTexture(const std::string& textureFolder, const std::st
 }
 
 void ParticleSystem::setTotalParticles(int n) {
-    const size_t total = static_cast<size_t>(std::clamp(n, 0, kMaxParticles));
-    config_.maxParticles = static_cast<int>(total);
-    if (total == particles_.size()) return;
-    particles_.resize(total);
-    count_ = std::min(count_, static_cast<int>(total));
+    total_ = std::clamp(n, 0, kMaxParticles);
+    config_.maxParticles = total_;
+    const size_t total = static_cast<size_t>(total_);
+    if (particles_.size() > total) particles_.resize(total);
+    if (particles_.capacity() > total) particles_.shrink_to_fit();
+}
+
+void ParticleSystem::reserveFor(int n) {
+    constexpr size_t kFirstRoom = 16;
+    const size_t need = particles_.size() + static_cast<size_t>(n);
+    if (need <= particles_.capacity()) return;
+    size_t room = particles_.capacity() * 2;
+    if (particles_.capacity() == 0) {
+        // Most bursts never come near their total: the first room is what the settings keep alive at
+        // once (a lifespan's emission, or the whole burst when it is shorter), so most systems allocate once.
+        float span = config_.life + std::max(0.f, config_.lifeVar);
+        if (config_.duration >= 0) span = std::min(span, config_.duration);
+        const float expected = emissionRate_ * std::max(span, 0.f) + 2;
+        room = static_cast<size_t>(std::min(expected, static_cast<float>(total_)));
+    }
+    particles_.reserve(std::min(std::max({need, kFirstRoom, room}), static_cast<size_t>(total_)));
 }
 
 void ParticleSystem::stopSystem() {
@@ -164,11 +187,11 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0;
     emitCounter_ = 0;
     emittedSinceReset_ = false;
-    count_ = 0;
+    particles_.clear();
 }
 
 void ParticleSystem::addParticle(const Vec2& reference) {
-    Particle& p = particles_[static_cast<size_t>(count_++)];
+    Particle& p = particles_.emplace_back();
     const EmitterConfig& c = config_;
     p.timeToLive = std::max(0.f, vary(c.life, c.lifeVar));
     p.start = reference;
@@ -193,47 +216,53 @@ void ParticleSystem::addParticle(const Vec2& reference) {
     const float angle = vary(c.angle, c.angleVar) * kDegToRad;
     if (c.mode == EmitterMode::Gravity) {
         p.pos = {vary(c.sourcePosition.x, c.posVar.x), vary(c.sourcePosition.y, c.posVar.y)};
+        GravityMotion& g = p.gravity;
         const float speed = vary(c.speed, c.speedVar);
-        p.dir = Vec2(std::cos(angle), std::sin(angle)) * speed;
-        p.radialAccel = vary(c.radialAccel, c.radialAccelVar);
-        p.tangentialAccel = vary(c.tangentialAccel, c.tangentialAccelVar);
-        if (c.rotationIsDir) p.rotation = -p.dir.getAngle() / kDegToRad;
+        g.dir = Vec2(std::cos(angle), std::sin(angle)) * speed;
+        g.radialAccel = vary(c.radialAccel, c.radialAccelVar);
+        g.tangentialAccel = vary(c.tangentialAccel, c.tangentialAccelVar);
+        if (c.rotationIsDir) p.rotation = -g.dir.getAngle() / kDegToRad;
     } else {
-        p.radius = vary(c.startRadius, c.startRadiusVar);
+        RadiusMotion& r = p.circling;
+        r.radius = vary(c.startRadius, c.startRadiusVar);
         if (c.endRadius == START_RADIUS_EQUAL_TO_END_RADIUS) {
-            p.deltaRadius = 0;
+            r.deltaRadius = 0;
         } else {
             const float endRadius = vary(c.endRadius, c.endRadiusVar);
-            p.deltaRadius = (endRadius - p.radius) / life;
+            r.deltaRadius = (endRadius - r.radius) / life;
         }
-        p.angle = angle;
-        p.degreesPerSecond = vary(c.rotatePerSecond, c.rotatePerSecondVar) * kDegToRad;
-        p.pos = c.sourcePosition - Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+        r.angle = angle;
+        r.degreesPerSecond = vary(c.rotatePerSecond, c.rotatePerSecondVar) * kDegToRad;
+        p.pos = c.sourcePosition - Vec2(std::cos(r.angle), std::sin(r.angle)) * r.radius;
     }
 }
 
 void ParticleSystem::stepParticles(float dt) {
     const bool gravityMode = config_.mode == EmitterMode::Gravity;
-    int i = 0;
-    while (i < count_) {
-        Particle& p = particles_[static_cast<size_t>(i)];
+    // In locals: the compiler cannot tell that writing a particle leaves the settings alone.
+    const Vec2 source = config_.sourcePosition, gravity = config_.gravity;
+    size_t i = 0;
+    while (i < particles_.size()) {
+        Particle& p = particles_[i];
         p.timeToLive -= dt;
         if (p.timeToLive <= 0) {
-            // Keep the living ones packed at the front; order among particles does not matter.
-            p = particles_[static_cast<size_t>(count_ - 1)];
-            --count_;
+            // The last takes the dead one's place: no shifting, and the same order as always.
+            p = particles_.back();
+            particles_.pop_back();
             continue;
         }
         if (gravityMode) {
-            const Vec2 offset = p.pos - config_.sourcePosition;
+            GravityMotion& g = p.gravity;
+            const Vec2 offset = p.pos - source;
             const Vec2 radial = offset.getNormalized();
-            const Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
-            p.dir += (radial * p.radialAccel + tangential + config_.gravity) * dt;
-            p.pos += p.dir * dt;
+            const Vec2 tangential = Vec2(-radial.y, radial.x) * g.tangentialAccel;
+            g.dir += (radial * g.radialAccel + tangential + gravity) * dt;
+            p.pos += g.dir * dt;
         } else {
-            p.angle += p.degreesPerSecond * dt;
-            p.radius += p.deltaRadius * dt;
-            p.pos = config_.sourcePosition - Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+            RadiusMotion& r = p.circling;
+            r.angle += r.degreesPerSecond * dt;
+            r.radius += r.deltaRadius * dt;
+            p.pos = source - Vec2(std::cos(r.angle), std::sin(r.angle)) * r.radius;
         }
         p.color.r += p.deltaColor.r * dt;
         p.color.g += p.deltaColor.g * dt;
@@ -248,7 +277,7 @@ void ParticleSystem::stepParticles(float dt) {
 void ParticleSystem::update(float dt) {
     if (!(dt > 0)) return;
     if (active_ && emissionRate_ > 0) {
-        const int room = getTotalParticles() - count_;
+        const int room = total_ - getParticleCount();
         if (room > 0) {
             emitCounter_ = std::min(emitCounter_ + dt * emissionRate_, static_cast<float>(room) + 1);
             int n = std::min(static_cast<int>(emitCounter_), room);
@@ -259,6 +288,7 @@ void ParticleSystem::update(float dt) {
                 Vec2 reference;
                 if (positionType_ == PositionType::Free) reference = getNodeToWorldTransform().transformPoint(Vec2::ZERO);
                 else if (positionType_ == PositionType::Relative) reference = getPosition();
+                reserveFor(n);
                 for (int k = 0; k < n; ++k) addParticle(reference);
                 emittedSinceReset_ = true;
             }
@@ -267,7 +297,7 @@ void ParticleSystem::update(float dt) {
         if (config_.duration >= 0 && elapsed_ > config_.duration) stopSystem();
     }
     stepParticles(dt);
-    if (autoRemove_ && !active_ && count_ == 0 && getParent()) {
+    if (autoRemove_ && !active_ && particles_.empty() && getParent()) {
         // The scheduler holds a reference for the length of this call, so removing here is safe.
         removeFromParentAndCleanup(true);
     }
@@ -287,14 +317,15 @@ Vec2 ParticleSystem::localPositionOf(const Particle& p, const Mat4* worldToNode)
 
 std::vector<Vec2> ParticleSystem::getParticlePositions() const {
     std::vector<Vec2> out;
-    out.reserve(static_cast<size_t>(count_));
+    out.reserve(particles_.size());
     const Mat4 worldToNode = getWorldToNodeTransform();
-    for (int i = 0; i < count_; ++i) out.push_back(localPositionOf(particles_[static_cast<size_t>(i)], &worldToNode));
+    for (const Particle& p : particles_) out.push_back(localPositionOf(p, &worldToNode));
     return out;
 }
 
 void ParticleSystem::draw(Renderer& renderer, const Mat4& transform) {
-    if (count_ == 0 || displayedOpacity_ == 0) return;
+    const int count = getParticleCount();
+    if (count == 0 || displayedOpacity_ == 0) return;
     const float cr = displayedColor_.r / 255.f, cg = displayedColor_.g / 255.f, cb = displayedColor_.b / 255.f;
     const float ca = displayedOpacity_ / 255.f;
     const float vTop = config_.flipTextureY ? 1.f : 0.f, vBottom = 1.f - vTop;
@@ -305,8 +336,8 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform) {
     if (positionType_ == PositionType::Free) worldToNode = transform.getInversed();
     const Size design = affine ? Size() : Director::getInstance()->getWinSize();
     // Written straight into the draw queue.
-    Vertex* out = renderer.beginQuads(getGlobalZOrder(), texture_.get(), config_.blend, count_);
-    for (int i = 0; i < count_; ++i) {
+    Vertex* out = renderer.beginQuads(getGlobalZOrder(), texture_.get(), config_.blend, count);
+    for (int i = 0; i < count; ++i) {
         const Particle& p = particles_[static_cast<size_t>(i)];
         const Color4B color(Color4F(p.color.r * cr, p.color.g * cg, p.color.b * cb, p.color.a * ca));
         // Corners around the centre, turned clockwise by the particle's rotation.
@@ -332,7 +363,7 @@ void ParticleSystem::draw(Renderer& renderer, const Mat4& transform) {
             for (int k = 0; k < 4; ++k) v[k] = {projectPoint(transform, local + corner[k], design), color, uv[k]};
         }
     }
-    renderer.endQuads(count_);
+    renderer.endQuads(count);
 }
 
 }  // namespace engine

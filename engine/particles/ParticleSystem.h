@@ -18,9 +18,14 @@
 // angles degrees counter-clockwise from +x; "yCoordFlipped" -1 flips the texture vertically.
 //
 // Every roll comes from Random::particles(), so effects never shift the game's own rolls.
-// Drawing is one triangle batch per system in world coordinates; the particle, vertex and index
-// buffers are sized to the total once and reused every frame. Node colour and opacity multiply
-// into the particle colours. Without a texture the particles are solid squares of their colour.
+// Particle storage is taken at the first emission, room for what the settings keep alive at once,
+// and doubles when more live (never past the total); it is kept for reuse until the system goes, so
+// a short burst of a large total costs only what it emits. A system made from a file already read
+// copies the settings parsed then (the embedded image's text shared, not copied) and asks the disk
+// nothing while no file changed (see EmitterConfigCache.h).
+// Drawing is one triangle batch per system in world coordinates, written straight into the
+// renderer's queue. Node colour and opacity multiply into the particle colours. Without a texture
+// the particles are solid squares of their colour.
 
 #include <string>
 #include <vector>
@@ -72,14 +77,14 @@ public:
     /// Whether the emitter is still emitting.
     bool isActive() const { return active_; }
     /// Whether the number of particles has reached the total.
-    bool isFull() const { return count_ >= static_cast<int>(particles_.size()); }
+    bool isFull() const { return getParticleCount() >= total_; }
     /// When on, the system removes itself from its parent once inactive with no particle left.
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
     /// Living particles.
-    int getParticleCount() const { return count_; }
+    int getParticleCount() const { return static_cast<int>(particles_.size()); }
     /// The most particles alive at once.
-    int getTotalParticles() const { return static_cast<int>(particles_.size()); }
+    int getTotalParticles() const { return total_; }
     /// Changes the capacity (clamped to 0..kMaxParticles); particles beyond it are dropped.
     void setTotalParticles(int n);
 
@@ -197,25 +202,36 @@ public:
     void draw(Renderer& renderer, const Mat4& transform) override;
 
 private:
+    // The motion of one mode; a particle only ever uses its system's mode, so the two share their room.
+    struct GravityMotion {
+        Vec2 dir;
+        float radialAccel, tangentialAccel;
+    };
+    struct RadiusMotion {
+        float angle, degreesPerSecond, radius, deltaRadius;
+    };
+    // In the order a frame reads them, and small: a crowded battle steps tens of thousands a frame.
     struct Particle {
-        Vec2 pos;    // gravity mode: offset in the emitter's space; radius mode: from the source
-        Vec2 start;  // the reference point at birth: world (free) or parent space (relative)
+        float timeToLive = 0;
+        Vec2 pos;  // gravity mode: offset in the emitter's space; radius mode: from the source
+        union {
+            GravityMotion gravity;
+            RadiusMotion circling;
+        };
         Color4F color, deltaColor;
         float size = 0, deltaSize = 0;
         float rotation = 0, deltaRotation = 0;
-        float timeToLive = 0;
-        // Gravity mode.
-        Vec2 dir;
-        float radialAccel = 0, tangentialAccel = 0;
-        // Radius mode.
-        float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
+        Vec2 start;  // the reference point at birth: world (free) or parent space (relative)
+        Particle() : circling{0, 0, 0, 0} {}
     };
 
     void addParticle(const Vec2& reference);
+    // Room for n more particles, grown geometrically up to the total.
+    void reserveFor(int n);
     void stepParticles(float dt);
     Vec2 localPositionOf(const Particle& p, const Mat4* worldToNode) const;
     // False only when an embedded image is corrupt.
-    bool loadTexture(const std::string& textureFolder, const std::string& label);
+    bool loadTexture(const std::string& textureFolder);
 
     EmitterConfig config_;
     std::string source_;  // the file read, for log lines
@@ -227,8 +243,8 @@ private:
     bool active_ = true;
     bool emittedSinceReset_ = false;
     bool autoRemove_ = false;
-    std::vector<Particle> particles_;  // capacity = total; the first count_ are alive
-    int count_ = 0;
+    std::vector<Particle> particles_;  // the living ones, in emission order until deaths swap them
+    int total_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -69,6 +70,51 @@ TEST_F(FilesTest, LookupsAreCachedUntilPurgedOrPathsChange) {
     EXPECT_EQ(files->fullPathForFilename("late.txt"), root + "/b/late.txt");
     files->purgeCachedEntries();
     EXPECT_EQ(files->fullPathForFilename("late.txt"), root + "/a/late.txt");
+}
+
+// Caches of what lies on disk re-check only when the generation moved: every change made here moves it,
+// reads do not, and the answers about names beside a file follow it.
+TEST_F(FilesTest, EveryChangeMadeHereMovesTheGenerationAndBesideAnswersFollowIt) {
+    put("a/owner.plist", "o");
+    put("b/dot.png", "p");
+    files->setSearchPaths({root + "/a", root + "/b"});
+    const std::string owner = root + "/a/owner.plist";
+    EXPECT_EQ(files->resolveDownloadedNameBeside(owner, "dot.png"), root + "/b/dot.png");
+
+    // Appearing behind the files' back, the file beside is not seen: the answer is kept.
+    put("a/dot.png", "beside");
+    EXPECT_EQ(files->resolveDownloadedNameBeside(owner, "dot.png"), root + "/b/dot.png");
+    std::error_code ec;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"purge", [&] { files->purgeCachedEntries(); }},
+        {"write", [&] { files->writeStringToFile("w", root + "/a/new.txt"); }},
+        {"rename", [&] { files->renameFile(root + "/a/new.txt", root + "/a/renamed.txt", ec); }},
+        {"remove", [&] { files->removeFile(root + "/a/renamed.txt"); }},
+        {"make a folder", [&] { files->createDirectory(root + "/a/sub"); }},
+        {"remove a folder", [&] { files->removeDirectory(root + "/a/sub"); }},
+        {"add a search path", [&] { files->addSearchPath(root + "/c"); }},
+        {"set the search paths", [&] { files->setSearchPaths({root + "/a", root + "/b"}); }},
+        {"set the root", [&] { files->setDefaultResourceRootPath(""); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = FileUtils::getGeneration();
+        (void)files->getStringFromFile(owner);
+        (void)files->isFileExist("dot.png");
+        EXPECT_EQ(FileUtils::getGeneration(), before) << "reads move nothing";
+        c.change();
+        EXPECT_GT(FileUtils::getGeneration(), before);
+        EXPECT_EQ(files->resolveDownloadedNameBeside(owner, "dot.png"), root + "/a/dot.png");
+    }
+    EXPECT_FALSE(ec);
+
+    // A rename that fails says why, and the files are as they were.
+    EXPECT_FALSE(files->renameFile(root + "/a/missing.txt", root + "/a/other.txt", ec));
+    EXPECT_TRUE(ec);
+    EXPECT_FALSE(fs::exists(root + "/a/other.txt"));
 }
 
 TEST_F(FilesTest, AbsoluteNamesAreNeverJoinedToSearchPaths) {

@@ -104,9 +104,10 @@ protected:
         Random::game().useSystem();
         fs::remove_all(root_);
     }
+    // Written as the game writes (which tells the caches that files changed).
     void writeFile(const std::string& name, const std::string& text) {
         fs::create_directories((fs::path(root_) / name).parent_path());
-        std::ofstream(fs::path(root_) / name, std::ios::binary) << text;
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(text, (fs::path(root_) / name).string()));
     }
     // Writes the map as a property-list file and creates a system from it.
     ParticleSystem* fromFile(const ValueMap& m, const std::string& name = "ps_test.plist") {
@@ -333,18 +334,32 @@ TEST_F(ParticleTest, AFileIsParsedOnceUntilADownloadReplacesItOrThePurge) {
     EXPECT_EQ(second->getTotalParticles(), 7);
     EXPECT_EQ(cache->size(), 1u);
 
-    // A download lands under another name and is renamed over the old file: same size, new content.
+    // A download arrives under another name (written by the transfer, not through FileUtils) and is
+    // installed over the old file: same size, new content.
+    auto arrive = [&](const std::string& text) {
+        std::ofstream(fs::path(root_) / "fx/ps_hit.plist.part", std::ios::binary) << text;
+    };
     m["maxParticles"] = 8;
-    writeFile("fx/ps_hit.plist.part", Plist::toXml(Value(m)));
-    fs::rename(fs::path(root_) / "fx/ps_hit.plist.part", fs::path(root_) / "fx/ps_hit.plist");
+    arrive(Plist::toXml(Value(m)));
+    std::error_code ec;
+    ASSERT_TRUE(FileUtils::getInstance()->renameFile(root_ + "/fx/ps_hit.plist.part", root_ + "/fx/ps_hit.plist", ec));
     ParticleSystem* fresh = ParticleSystem::create("fx/ps_hit.plist");
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getTotalParticles(), 8);
     EXPECT_EQ(first->getTotalParticles(), 7) << "systems made before keep their own copy";
 
-    // A file that turns bad is not served from the cache either.
-    writeFile("fx/ps_hit.plist.part", "no longer a property list");
+    // Changed behind the files' back, the entry is trusted without asking the disk, until a purge of the
+    // lookups says that files changed.
+    m["maxParticles"] = 9;
+    arrive(Plist::toXml(Value(m)));
     fs::rename(fs::path(root_) / "fx/ps_hit.plist.part", fs::path(root_) / "fx/ps_hit.plist");
+    EXPECT_EQ(ParticleSystem::create("fx/ps_hit.plist")->getTotalParticles(), 8);
+    FileUtils::getInstance()->purgeCachedEntries();
+    EXPECT_EQ(ParticleSystem::create("fx/ps_hit.plist")->getTotalParticles(), 9);
+
+    // A file that turns bad is not served from the cache either.
+    arrive("no longer a property list");
+    ASSERT_TRUE(FileUtils::getInstance()->renameFile(root_ + "/fx/ps_hit.plist.part", root_ + "/fx/ps_hit.plist", ec));
     EXPECT_EQ(ParticleSystem::create("fx/ps_hit.plist"), nullptr);
     EXPECT_EQ(cache->size(), 0u);
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "game/app/LaunchConfig.h"
 #include "game/common/Util.h"
 #include "game/data/loading/DownloadCheck.h"
@@ -162,8 +163,7 @@ EDownloadPoll DownloadEngine::install() {
         return EDownloadPoll::Rejected;
     }
     std::error_code ec;
-    std::filesystem::rename(arrivalPath, installPath, ec);
-    if (ec) {
+    if (!engine::FileUtils::getInstance()->renameFile(arrivalPath, installPath, ec)) {
         removeArrival();
         transferFailure = EDownloadFailure::LocalFile;
         engine::logError(kLogTag, "cannot install \"" + PackagePath::printable(transferName) + "\" at " +

@@ -1,13 +1,14 @@
 // The loading layer against a local cloud folder and a loopback web server: the application-state check, the
 // base package's three passes on first and later starts, offline and developer-switch starts, the user's stop,
 // hostile names from the cloud, the 30 s no-progress rule and the download window following the progress; a
-// hostile server's bad files and versions, and failures that are reported at once.
+// hostile server's bad files and versions, failures that are reported at once, and an emitter downloaded again.
 
 #include "tests/game/data/LoadingTestSupport.h"
 
 #include <set>
 
 #include "engine/files/Plist.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/text/Label.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/ui/LayerGauge.h"
@@ -146,6 +147,29 @@ TEST_F(Loading, BasePackageFetchesEverythingOnceThenOnlyWhatTheCloudRaised) {
         EXPECT_EQ(readText(local(file)) != before[file], file == "Skill/skill_no1.atc") << file;
     }
     EXPECT_EQ(recorded()[6], 2u);
+}
+
+// An effect read before a new version of its file comes down is read again once the download installs it.
+TEST_F(Loading, AReDownloadedEmitterIsReadAgain) {
+    auto emitter = [](int maxParticles) {
+        engine::ValueMap m;
+        m["maxParticles"] = maxParticles;
+        m["particleLifespan"] = 1.0;
+        return engine::Plist::toXml(engine::Value(m));
+    };
+    publishBasePackage();
+    publish("Particle/ps_shot_bullet.plist", emitter(7), 8, 1);
+    ASSERT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{1});
+    engine::ParticleSystem* before = engine::ParticleSystem::create("ps_shot_bullet.plist");
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->getTotalParticles(), 7);
+
+    publish("Particle/ps_shot_bullet.plist", emitter(9), 8, 2);
+    ASSERT_EQ(run(zr::ELayerLoadingPackage), std::vector<int>{1});
+    ASSERT_EQ(recordedOnDisk()[8], 2u);
+    engine::ParticleSystem* after = engine::ParticleSystem::create("ps_shot_bullet.plist");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getTotalParticles(), 9);
 }
 
 TEST_F(Loading, OfflineAndLocalResourcesReportInTheFrameAfterCreation) {
