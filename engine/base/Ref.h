@@ -2,6 +2,7 @@
 // Intrusive reference counting shared by every engine object that the scene graph,
 // caches or closures hold on to.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -27,9 +28,17 @@ public:
     /// The number of references held now.
     uint32_t getReferenceCount() const { return refCount_; }
 
-    /// Shared flag that turns false when this object is destroyed; backs WeakRef. The flags live in a
-    /// table beside the objects, so that the many objects nobody watches stay small.
-    std::shared_ptr<bool> aliveFlag();
+    /// What a weak handle keeps of its target: a liveness slot and the slot's generation at the time.
+    /// The slot's generation moves on when the object is destroyed (the slot then serves another).
+    struct LifeMark {
+        const std::atomic<uint32_t>* slot = nullptr;
+        uint32_t generation = 0;
+        /// Whether the object this mark was taken from still exists.
+        bool alive() const { return slot && slot->load(std::memory_order_acquire) == generation; }
+    };
+    /// This object's mark; backs WeakRef. The slots live in a table beside the objects, so that the
+    /// many objects nobody watches stay small; a watched object holds its slot's number.
+    LifeMark lifeMark();
 
 protected:
     Ref() = default;
@@ -38,7 +47,7 @@ private:
     void releaseLast();
 
     uint32_t refCount_ = 1;
-    bool watched_ = false;  // aliveFlag() made a flag for this object
+    uint32_t lifeSlot_ = 0;  // 1 + the number of this object's liveness slot; 0 while nobody watches it
 };
 
 /// Constructs T, runs init(args...), autoreleases; null when init fails. The factory pattern of every engine type.

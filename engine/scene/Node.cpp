@@ -31,6 +31,56 @@ Director* director() { return Director::peekInstance(); }
 // of them: at most about as many as there are children, so each closing is paid for by the removals.
 bool manyHoles(size_t holes, size_t slots) { return holes > 16 && holes * 2 > slots; }
 
+// The children as they are now, each kept alive while the caller walks them: enter, exit and cleanup
+// handlers may add, remove or free siblings. Most nodes have a handful of children, held without a heap
+// block, so that a node that leaves costs no allocation per level of its subtree.
+class ChildrenSnapshot {
+public:
+    explicit ChildrenSnapshot(const Node& parent) {
+        const Vector<Node>& kids = parent.getChildren();
+        count_ = kids.size();
+        if (count_ > kInline) {
+            heap_.assign(kids.begin(), kids.end());
+            items_ = heap_.data();
+        }
+        for (size_t i = 0; i < count_; ++i) {
+            items_[i] = kids[i];
+            items_[i]->retain();
+        }
+    }
+    ~ChildrenSnapshot() {
+        for (size_t i = 0; i < count_; ++i) items_[i]->release();
+    }
+    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
+    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
+    Node* const* begin() const { return items_; }
+    Node* const* end() const { return items_ + count_; }
+
+private:
+    static constexpr size_t kInline = 8;
+    Node* inline_[kInline];
+    std::vector<Node*> heap_;
+    Node** items_ = inline_;
+    size_t count_ = 0;
+};
+
+// Stable by local z. A few children are put in order in place; std::stable_sort would take a buffer
+// from the heap for every node that leaves after a child was added.
+void sortByLocalZ(std::vector<Node*>& kids) {
+    constexpr size_t kInPlace = 32;
+    const auto before = [](const Node* a, const Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); };
+    if (kids.size() > kInPlace) {
+        std::stable_sort(kids.begin(), kids.end(), before);
+        return;
+    }
+    for (size_t i = 1; i < kids.size(); ++i) {
+        Node* moving = kids[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, kids[j - 1]); --j) kids[j] = kids[j - 1];
+        kids[j] = moving;
+    }
+}
+
 }  // namespace
 
 Node* Node::create() { return makeAutoreleased<Node>(); }
@@ -117,23 +167,34 @@ const Mat4& Node::getNodeToParentTransform() const {
     // Fast path for the common 2D case: translate * rotate * scale * (-anchor), written out.
     if (rotation3D_.x == 0 && rotation3D_.y == 0) {
         const float rad = -rotation3D_.z * kDegToRad;  // clockwise on screen
-        const float c = std::cos(rad), s = std::sin(rad);
-        Mat4 m;
-        m.m[0] = c * scaleX_;
-        m.m[1] = s * scaleX_;
-        m.m[4] = -s * scaleY_;
-        m.m[5] = c * scaleY_;
-        m.m[12] = origin.x - (m.m[0] * anchor.x + m.m[4] * anchor.y);
-        m.m[13] = origin.y - (m.m[1] * anchor.x + m.m[5] * anchor.y);
-        m.m[14] = positionZ_;
-        localTransform_ = m;
+        // Most nodes never turn: cos and sin of a zero angle are 1 and the (signed) zero itself.
+        float c = 1, s = rad;
+        if (rad != 0) {
+            c = std::cos(rad);
+            s = std::sin(rad);
+        }
+        float* m = localTransform_.m;
+        m[0] = c * scaleX_;
+        m[1] = s * scaleX_;
+        m[4] = -s * scaleY_;
+        m[5] = c * scaleY_;
+        m[12] = origin.x - (m[0] * anchor.x + m[4] * anchor.y);
+        m[13] = origin.y - (m[1] * anchor.x + m[5] * anchor.y);
+        m[14] = positionZ_;
+        m[2] = m[3] = m[6] = m[7] = m[8] = m[9] = m[11] = 0;
+        m[10] = m[15] = 1;
     } else {
-        localTransform_ = Mat4::translation(origin.x, origin.y, positionZ_) * Mat4::rotationZ(-rotation3D_.z * kDegToRad) *
-                          Mat4::rotationY(rotation3D_.y * kDegToRad) * Mat4::rotationX(rotation3D_.x * kDegToRad) *
-                          Mat4::scale(scaleX_, scaleY_) * Mat4::translation(-anchor.x, -anchor.y);
+        localTransform_ = tiltedTransform(origin, anchor);
     }
     transformDirty_ = false;
     return localTransform_;
+}
+
+// Out of line, so that the flat case above needs no room for the products' temporaries.
+Mat4 Node::tiltedTransform(const Vec2& origin, const Vec2& anchor) const {
+    return Mat4::translation(origin.x, origin.y, positionZ_) * Mat4::rotationZ(-rotation3D_.z * kDegToRad) *
+           Mat4::rotationY(rotation3D_.y * kDegToRad) * Mat4::rotationX(rotation3D_.x * kDegToRad) *
+           Mat4::scale(scaleX_, scaleY_) * Mat4::translation(-anchor.x, -anchor.y);
 }
 
 Mat4 Node::getNodeToWorldTransform() const {
@@ -321,8 +382,7 @@ void Node::compactChildren() const {
 void Node::sortAllChildren() {
     compactChildren();
     if (!childrenDirty_) return;
-    auto& raw = children_.raw();
-    std::stable_sort(raw.begin(), raw.end(), [](const Node* a, const Node* b) { return a->localZ_ < b->localZ_; });
+    sortByLocalZ(children_.raw());
     childrenDirty_ = false;
     reindexChildren();
 }
@@ -421,21 +481,21 @@ void Node::onEnter() {
     running_ = true;
     transitionDone_ = false;
     resume();
-    Vector<Node> snapshot = getChildren();
+    ChildrenSnapshot snapshot(*this);
     for (Node* child : snapshot)
         if (child->parent_ == this) child->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
     transitionDone_ = true;
-    Vector<Node> snapshot = getChildren();
+    ChildrenSnapshot snapshot(*this);
     for (Node* child : snapshot)
         if (child->parent_ == this) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
     transitionDone_ = false;
-    Vector<Node> snapshot = getChildren();
+    ChildrenSnapshot snapshot(*this);
     for (Node* child : snapshot)
         if (child->parent_ == this) child->onExitTransitionDidStart();
 }
@@ -444,7 +504,7 @@ void Node::onExit() {
     running_ = false;
     transitionDone_ = false;
     if (!g_leavingForGood) pause();
-    Vector<Node> snapshot = getChildren();
+    ChildrenSnapshot snapshot(*this);
     for (Node* child : snapshot)
         if (child->parent_ == this) child->onExit();
 }
@@ -453,7 +513,7 @@ void Node::cleanup() {
     if (actionsTouched_) stopAllActions();
     if (schedulesTouched_) unscheduleAllCallbacks();
     if (Director* d = director()) d->getEventDispatcher()->removeEventListenersForTarget(this);
-    Vector<Node> snapshot = getChildren();
+    ChildrenSnapshot snapshot(*this);
     for (Node* child : snapshot) child->cleanup();
 }
 

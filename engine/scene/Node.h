@@ -249,6 +249,8 @@ protected:
     bool cascadeOpacity_ = false, cascadeColor_ = false;
 
 private:
+    /// The local transform of a node turned about x or y.
+    [[gnu::noinline]] Mat4 tiltedTransform(const Vec2& origin, const Vec2& anchor) const;
     void insertChild(Node* child, int localZ);
     void detachChild(Node* child, bool cleanup);
     long slotOf(const Node* child) const;

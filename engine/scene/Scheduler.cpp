@@ -37,8 +37,11 @@ void Scheduler::drop(Entry& e, bool unlist, std::vector<Callback>& dead) {
     e.removed = true;
     // Destroyed by the caller once our lists are consistent: a callback may hold the last reference to
     // a node whose destructor unschedules more.
-    dead.push_back(std::move(e.callback));
-    e.callback = nullptr;
+    // Updates carry no callback: dropping one allocates nothing.
+    if (e.callback) {
+        dead.push_back(std::move(e.callback));
+        e.callback = nullptr;
+    }
     ++removed_;
     needsSweep_ = true;
     if (!unlist) return;

@@ -425,3 +425,46 @@ TEST_F(SceneTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+TEST_F(SceneTest, ANodeTurnedToZeroIsPlacedAsOneNeverTurned) {
+    // An unturned node takes a shortcut past sine and cosine; a node turned back to 0 (or -0) must land
+    // where the full turn would put it, mirrored, scaled and anchored.
+    for (float rotation : {0.0f, -0.0f, 360.0f}) {
+        Node* n = Node::create();
+        n->setContentSize(Size(40, 20));
+        n->setAnchorPoint(Vec2(0.25f, 0.75f));
+        n->setPosition(Vec2(11.5f, -4.25f));
+        n->setScale(-1.5f, 2);
+        n->setRotation(rotation);
+        const Mat4& m = n->getNodeToParentTransform();
+        EXPECT_NEAR(m.m[0], -1.5f, 1e-5f);
+        EXPECT_NEAR(m.m[5], 2.0f, 1e-5f);
+        EXPECT_NEAR(m.m[1], 0.0f, 1e-5f);
+        EXPECT_NEAR(m.m[4], 0.0f, 1e-5f);
+        EXPECT_NEAR(m.m[12], 11.5f + 1.5f * 10, 1e-4f);
+        EXPECT_NEAR(m.m[13], -4.25f - 2 * 15, 1e-4f);
+        EXPECT_TRUE(m.isAffine2D());
+        const Vec2 anchor = n->convertToWorldSpace(Vec2(10, 15));
+        EXPECT_NEAR(anchor.x, 11.5f, 1e-4f);
+        EXPECT_NEAR(anchor.y, -4.25f, 1e-4f);
+    }
+}
+
+TEST_F(SceneTest, AWeakHandleStaysNullWhenItsTargetsRoomServesTheNextWatchedNode) {
+    // Freed objects hand their liveness slot on: a handle to the first node must not come back to life
+    // when another node takes the slot, while every handle to the living node reads it, copies included.
+    std::vector<WeakRef<Node>> gone;
+    for (int i = 0; i < 3; ++i) {
+        Node* n = new Node();
+        gone.emplace_back(n);
+        WeakRef<Node> copy = gone.back();
+        EXPECT_EQ(copy.get(), n);
+        n->release();
+        EXPECT_TRUE(copy.expired());
+    }
+    RefPtr<Node> alive(Node::create());
+    WeakRef<Node> watch(alive.get()), second(alive.get());
+    for (const WeakRef<Node>& w : gone) EXPECT_EQ(w.get(), nullptr);
+    EXPECT_EQ(watch.get(), alive.get());
+    EXPECT_EQ(second.get(), alive.get());
+}
