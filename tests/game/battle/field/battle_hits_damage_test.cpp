@@ -136,12 +136,12 @@ TEST_F(BattleHitsDamage, ASnappedShotGlancesOffADefenceItCannotPierce) {
 }
 
 TEST_F(BattleHitsDamage, AGlancingShotLeavesTheListButStrikesTheOthersItTouchedThatFrame) {
+    hero->setAccuracy(1.0f);  // full aim: no roll of the hero's aim decides what the shot does to each enemy
     ProbeEnemy* wall = enemy(Vec2(800, 150), 50);  // listed first: the shot glances off it first
     ProbeEnemy* open = enemy(Vec2(805, 150));
     ProbeEnemy* second = enemy(Vec2(810, 150), 50);
     frames(2);
-    // Strong enough that the hero's random aim never brings it to nothing against the open one, and still
-    // short of the others' defence.
+    // Strong enough for the open one, and still short of the others' defence.
     zr::SDataSkill snapped = record(45);
     snapped.snap = true;
     zr::Skill* glance = skill(hero, snapped, Vec2(805, 150), &mng->heroSkillList);
