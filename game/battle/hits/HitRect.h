@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
@@ -55,5 +56,18 @@ engine::Rect hitBoxRect(const engine::Node* box, WorldPlaces& places, int depth,
 /// (a skill builds its hit box in its first frame). With places, the layers' transforms are shared.
 bool makeHitRect(const engine::Node* owner, const engine::Node* hitBox, EHitRect kind, engine::Rect& out,
                  WorldPlaces* places = nullptr);
+
+/// The hit rectangles of every character or skill of list in list order, one transform walk per layer for
+/// them all; placed[i] says whether entry i has one.
+template <class List>
+void fileHitRects(const List& list, EHitRect kind, std::vector<engine::Rect>& rects, std::vector<char>& placed) {
+    rects.resize(list.size());
+    placed.resize(list.size());
+    WorldPlaces places;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto* node = list.at(i);
+        placed[i] = makeHitRect(node, node->getHitBox(), kind, rects[i], &places);
+    }
+}
 
 }  // namespace zr

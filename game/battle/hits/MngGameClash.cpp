@@ -37,13 +37,7 @@ HitGrid& MngGame::enemySkillHitGrid(engine::Vector<Skill>& enemySkills) {
     if (same) return grid;
     if (frameList) enemySkillGridList.assign(enemySkills.begin(), enemySkills.end());
     if (frameList) enemySkillGridFiled = true;
-    gridRects.resize(enemySkills.size());
-    gridPlaced.resize(enemySkills.size());
-    WorldPlaces places;
-    for (size_t j = 0; j < enemySkills.size(); ++j) {
-        Skill* b = enemySkills.at(j);
-        gridPlaced[j] = makeHitRect(b, b->getHitBox(), EHitRect::Scaled, gridRects[j], &places);
-    }
+    fileHitRects(enemySkills, EHitRect::Scaled, gridRects, gridPlaced);
     grid.build(gridRects, gridPlaced);
     return grid;
 }

@@ -33,13 +33,7 @@ HitGrid& MngGame::enemyHitGrid() {
     for (size_t j = 0; same && j < enemyList.size(); ++j) same = enemyGridList[j] == enemyList.at(j);
     if (same) return enemyGrid;
     enemyGridList.assign(enemyList.begin(), enemyList.end());
-    gridRects.resize(enemyList.size());
-    gridPlaced.resize(enemyList.size());
-    WorldPlaces places;
-    for (size_t j = 0; j < enemyList.size(); ++j) {
-        Enemy* e = enemyList.at(j);
-        gridPlaced[j] = makeHitRect(e, e->getHitBox(), EHitRect::Scaled, gridRects[j], &places);
-    }
+    fileHitRects(enemyList, EHitRect::Scaled, gridRects, gridPlaced);
     enemyGrid.build(gridRects, gridPlaced);
     enemyGridFiled = true;
     return enemyGrid;

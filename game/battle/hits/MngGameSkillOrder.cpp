@@ -78,13 +78,7 @@ void MngGame::updateSkill() {
 
 void MngGame::fileHeroRects() {
     heroRectSkills.assign(heroSkillList.begin(), heroSkillList.end());
-    heroRects.resize(heroSkillList.size());
-    heroRectPlaced.resize(heroSkillList.size());
-    WorldPlaces places;
-    for (size_t i = 0; i < heroSkillList.size(); ++i) {
-        Skill* a = heroSkillList.at(i);
-        heroRectPlaced[i] = makeHitRect(a, a->getHitBox(), EHitRect::Plain, heroRects[i], &places);
-    }
+    fileHitRects(heroSkillList, EHitRect::Plain, heroRects, heroRectPlaced);
     heroRectsValid = true;
 }
 
